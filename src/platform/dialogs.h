@@ -1,0 +1,76 @@
+#pragma once
+// Message, input, colour and file boxes and the beep. The Qt implementation
+// shows real boxes; the scripted one answers from a queue and records every
+// box and beep, so tests never block on a modal box.
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/colors.h"
+
+class QWidget;
+
+namespace fd {
+
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No, Cancel };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual Answer message(const QString& title, const QString& text, Buttons buttons) = 0;
+  // Cancel returns the empty text.
+  virtual QString input(const QString& title, const QString& prompt, const QString& defaultAnswer) = 0;
+  // Cancel returns nullopt ("no colour").
+  virtual std::optional<ColorValue> chooseColor(ColorValue initial) = 0;
+  virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
+  virtual QString saveFile(const QString& title, const QString& path, const QString& filter) = 0;
+  virtual void beep() = 0;
+};
+
+class QtDialogs final : public Dialogs {
+ public:
+  Answer message(const QString& title, const QString& text, Buttons buttons) override;
+  QString input(const QString& title, const QString& prompt, const QString& defaultAnswer) override;
+  std::optional<ColorValue> chooseColor(ColorValue initial) override;
+  QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+  QString saveFile(const QString& title, const QString& path, const QString& filter) override;
+  void beep() override;
+};
+
+class ScriptedDialogs final : public Dialogs {
+ public:
+  struct Shown {
+    QString kind;  // "message", "input", "color", "open", "save"
+    QString title;
+    QString text;
+    QString defaultAnswer;
+  };
+  // Answers are taken in order; a box with no queued answer is a test failure
+  // (reported through the unscripted handler) and is answered with Cancel.
+  std::deque<Answer> answers;
+  std::deque<QString> inputs;
+  std::deque<std::optional<ColorValue>> colors;
+  std::deque<QString> files;
+  QList<Shown> shown;
+  int beeps = 0;
+  // Called when a box is shown that nothing scripted.
+  std::function<void(const QString&)> onUnscripted;
+
+  Answer message(const QString& title, const QString& text, Buttons buttons) override;
+  QString input(const QString& title, const QString& prompt, const QString& defaultAnswer) override;
+  std::optional<ColorValue> chooseColor(ColorValue initial) override;
+  QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+  QString saveFile(const QString& title, const QString& path, const QString& filter) override;
+  void beep() override { ++beeps; }
+
+  QStringList titles() const;
+  void clear() { shown.clear(); beeps = 0; }
+
+ private:
+  void unscripted(const QString& what);
+};
+
+}  // namespace fd
