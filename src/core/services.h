@@ -48,7 +48,8 @@ class KeyingServices {
   virtual bool promptPlaying() const { return false; }   // BlindFrm's player reports 526
   // Voice keyer.
   virtual void fKeyPhone(int&) {}
-  virtual bool voicePlaying() const { return false; }    // PhoneFrm's player reports 526
+  // A voice message waiting for the sound output, set up, playing, or PTT keyed.
+  virtual bool voiceOnAir() const { return false; }
   virtual void stopVoice() {}
   virtual void disablePhoneRepeat() {}
   virtual bool loadWaveSettings() { return true; }       // "wave2.txt" into PhoneFrm

@@ -70,7 +70,8 @@ class KeyingService final : public KeyingServices {
 
   // The voice keyer (phonefrm_service.cpp).
   void fKeyPhone(int& keyCode) override;
-  bool voicePlaying() const override;
+  bool voiceOnAir() const override;
+  bool voicePlaying() const;  // PhoneFrm's player reports 526
   void stopVoice() override;
   void disablePhoneRepeat() override;
   bool loadWaveSettings() override;

@@ -24,11 +24,11 @@ PhoneKeyer::~PhoneKeyer() { unload(); }
 AudioPlayer& PhoneKeyer::player() {
   if (!player_) {
     player_ = makeAudioPlayer();
-    // A message waiting for the answer goes at once, from the event loop
+    // A message waiting for the output goes on at once, from the event loop
     // rather than inside the player's reading.
     player_->onOutputAnswer = [this] {
       QTimer::singleShot(0, this, [this] {
-        if (waiting_) Timer1_Timer();
+        if (phase_ == Phase::Waiting) advance();
       });
     };
   }
@@ -39,7 +39,7 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   if (keyCode < 112 || keyCode > 120) return;
   AudioPlayer& mm = player();
   mm.close();  // a message still playing stops; Timer1 releases its PTT at the next tick
-  waiting_ = false;  // and one still waiting is replaced
+  phase_ = Phase::Idle;  // and one still waiting is replaced
   const QString& box = settings.Text[static_cast<size_t>(keyCode - 112)];
   if (keyCode == 112 && boxValue(settings.txtPHLoop).value_or(0) > 0) s.PhoneRepeat = 1;
   // A name without a folder is the program folder's, whatever the current folder is.
@@ -47,23 +47,55 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   mm.setFileName(relative ? QDir(s.ProgDir).filePath(box) : box);
   if (mm.fileName().trimmed().isEmpty()) return;
 
-  // Asked before any line is keyed: until the answer comes (the sound
-  // system's first look at its devices, which a server that does not answer
-  // can hold for long) the message waits unkeyed, and Timer1 drops it after
-  // kBeginLimitMs. Once known, the answer changes nothing below: with no
-  // output the play fails and Timer1 releases the line at its first tick.
-  if (!mm.hasOutput()) {
-    release();
-    waiting_ = true;
-    waitingSince_ = clock().monotonicMs();
-    Timer1.start();
+  key_ = keyCode;
+  requestedAt_ = clock().monotonicMs();
+  Timer1.start();
+  // A file that is missing: keyed for one tick, which releases it (and re-arms the repeat).
+  if (!mm.open()) {
+    keyLines();
     return;
   }
-  keyAndPlay();
+  headerMs_ = wavLengthMs(mm.fileName());
+  if (!mm.prepare()) return drop(Why::NoOutput);
+  phase_ = Phase::Waiting;
+  advance();
 }
 
-void PhoneKeyer::keyAndPlay() {
+// Waiting and settling: what the player has said so far decides.
+void PhoneKeyer::advance() {
   AudioPlayer& mm = *player_;
+  const std::int64_t now = clock().monotonicMs();
+  if (phase_ == Phase::Settling) {
+    if (!mm.ready()) return drop(Why::NoAnswer);  // its helper went meanwhile
+    if (now >= settleUntil_) goOnAir();
+    return;
+  }
+  if (mm.hasOutput() == false) return drop(Why::NoOutput);
+  if (mm.ready()) {
+    if (!staleAudioRisk()) return goOnAir();
+    // Audio of a sound stopped while the server held it plays when the
+    // server answers again, which it just has: off the air until it has gone.
+    release();
+    phase_ = Phase::Settling;
+    settleUntil_ = now + kStaleSettleMs;
+    return;
+  }
+  if (!mm.playing()) {
+    // Ended before it was set up: a sound output that failed it, or a file
+    // that cannot be played (keyed for one tick, as a missing file is).
+    if (headerMs_ || mm.lost()) return drop(Why::NoAnswer);
+    phase_ = Phase::Idle;
+    keyLines();
+    return;
+  }
+  if (now - requestedAt_ >= kBeginLimitMs) return drop(Why::NoAnswer);
+  // The message this one replaced keeps PTT only while its stop is not held.
+  if (staleAudioRisk() || now - requestedAt_ >= kHoldOverMs) release();
+}
+
+// Keys the lines of the settings; false (nothing left keyed) when the
+// parallel port cannot be written.
+bool PhoneKeyer::keyLines() {
   if (stopPrompt) stopPrompt();  // a prompt playing now would go out on the air
   // A line still keyed by the message just closed, other than the one keyed
   // now, goes off first (the settings may have changed meanwhile).
@@ -81,39 +113,85 @@ void PhoneKeyer::keyAndPlay() {
     const int base = parseParallelBase(settings.Text11, &ok);
     if (!ok || !out32 || !out32(base + 2, 3)) {
       release();  // nothing else would release the line keyed above
-      return;
+      return false;
     }
     keyedAddress_ = base + 2;
   }
-  // A file that will not play is no failure here: Timer1 releases at its first tick.
+  return true;
+}
+
+void PhoneKeyer::goOnAir() {
+  AudioPlayer& mm = *player_;
+  phase_ = Phase::Idle;
+  if (!keyLines()) {
+    Timer1.stop();
+    mm.close();  // nothing plays unkeyed
+    return;
+  }
+  clearStaleAudioRisk();  // waited for, or there was none
   ceiling_.start(mm.fileName());
-  if (mm.open()) mm.play();
-  Timer1.start();
+  mm.play();
+  phase_ = Phase::Playing;
+  progressAt_ = clock().monotonicMs();
+  lastPosition_ = 0;
 }
 
 void PhoneKeyer::Timer1_Timer() {
-  if (waiting_) {
-    if (player_->hasOutput()) {
-      waiting_ = false;
-      keyAndPlay();
-    } else if (clock().monotonicMs() - waitingSince_ >= kBeginLimitMs) {
-      // No answer in time: the message is dropped, nothing keyed or played.
-      waiting_ = false;
-      Timer1.stop();
-      stopRepeat();
-    }
-    return;
+  if (phase_ == Phase::Waiting || phase_ == Phase::Settling) return advance();
+  if (phase_ != Phase::Playing || !player_) return endOfMessage(false);
+  AudioPlayer& mm = *player_;
+  const std::int64_t now = clock().monotonicMs();
+  const std::int64_t position = mm.positionMs();
+  if (position != lastPosition_) {
+    lastPosition_ = position;
+    progressAt_ = now;
   }
-  const bool cut = playing();
-  if (cut && !ceiling_.past(*player_)) return;
+  if (!mm.playing()) {
+    if (mm.lost()) return drop(Why::Lost);
+    return endOfMessage(false);
+  }
+  // A sound that stopped advancing short of its end: the server holds it.
+  // One that has reached its end and is not reported ended goes by the ceiling.
+  const std::int64_t length = headerMs_.value_or(mm.durationMs());
+  const bool atEnd = length >= 0 && position >= length - Timer1.interval() * 5;
+  if (!atEnd && now - progressAt_ >= kStallMs) return drop(Why::Stalled);
+  if (!ceiling_.past(mm)) return;
+  endOfMessage(true);  // nor may it sound later, unkeyed
+}
+
+// The message is over: PTT released, and the repeat armed.
+void PhoneKeyer::endOfMessage(bool stopPlayer) {
+  phase_ = Phase::Idle;
   Timer1.stop();
   release();
-  if (cut) player_->stop();  // nor may it sound later, unkeyed
+  if (stopPlayer && player_) player_->stop();
   // A pause that rounds to 0 ms would replay back to back: no repeat then.
   if (s.PhoneRepeat == 1 && settings.repeatMs > 0) {
     tmrRepeat.setInterval(settings.repeatMs);
     tmrRepeat.start();
   }
+}
+
+// A message that did not go out, or was cut: PTT released, the sound
+// stopped, the repeat ended, the operator told; the player starts afresh.
+void PhoneKeyer::drop(Why why) {
+  phase_ = Phase::Idle;
+  Timer1.stop();
+  release();
+  stopRepeat();
+  if (player_) {
+    player_->stop();
+    player_->discard();
+  }
+  const QString key = QStringLiteral("F%1").arg(key_ - 111);
+  QString text;
+  switch (why) {
+    case Why::NoOutput: text = key + QStringLiteral(" was not sent: there is no sound output."); break;
+    case Why::NoAnswer: text = key + QStringLiteral(" was not sent: the sound output does not answer."); break;
+    case Why::Stalled: text = key + QStringLiteral(" was cut: the sound output stopped answering."); break;
+    case Why::Lost: text = key + QStringLiteral(" was cut: the sound player stopped."); break;
+  }
+  if (tell) tell(text);
 }
 
 void PhoneKeyer::release() {
@@ -153,13 +231,13 @@ void PhoneKeyer::stopRepeat() {
 }
 
 void PhoneKeyer::stopPlay() {
-  waiting_ = false;
+  phase_ = Phase::Idle;
   release();
   if (player_) player_->stop();
 }
 
 void PhoneKeyer::cancel() {
-  waiting_ = false;
+  phase_ = Phase::Idle;
   s.PhoneRepeat = 0;
   tmrRepeat.stop();
   Timer1.stop();

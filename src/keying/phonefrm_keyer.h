@@ -4,12 +4,22 @@
 // with the F1 message repeating after a pause until cancelled. The settings
 // are the window's boxes (WaveSettings); the window (PhoneFrm) stays thin.
 // The end of a message is found by polling the player every 40 ms (Timer1).
-// A sound system that never answers must not hold the transmitter keyed:
-// PTT goes at the latest at the player's SoundCeiling (2 s after the play was
-// asked for when the sound has not begun, 2 s past its length once it has).
 // Nothing here waits on the sound system: the player's calls return at once.
-// Until the player knows whether a sound output exists (the first message
-// after start), a message waits unkeyed, for kBeginLimitMs at most.
+//
+// PTT is keyed only for a sound that can go out. A message is first set up
+// on the sound output, unkeyed (the player's prepare); PTT is keyed once the
+// output has taken it (ready), and the sound then started, so PTT leads the
+// first sample by the output's start-up (about 0.15 to 0.3 s). Where audio of
+// an earlier sound may still sit in a server that held its stop
+// (staleAudioRisk), PTT waits kStaleSettleMs past the ready as well. A
+// message not ready within kBeginLimitMs of its request, or whose output is
+// missing, is not sent; one whose sound stops advancing for kStallMs, or
+// whose player dies, is cut. Either ends a running repeat and is told once
+// on the main window's status line (`tell`), and the player starts afresh
+// for the next message. A message replacing one on the air keeps its PTT
+// keyed while it gets ready, unless the old sound's stop is held.
+// A file that is missing or cannot be played keys PTT for one tick, as ever.
+// A sound whose end is never reported lets PTT go at its SoundCeiling.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -26,6 +36,9 @@ namespace fd {
 class PhoneKeyer : public QObject {
  public:
   static constexpr std::int64_t kBeginLimitMs = SoundCeiling::kLimitMs;
+  static constexpr std::int64_t kStallMs = 1000;
+  // The longest a replaced message's PTT stays keyed for the next one.
+  static constexpr std::int64_t kHoldOverMs = 300;
 
   // commPhone: the voice keyer's PTT port, which the other keyers close to take the line.
   PhoneKeyer(ProgramState& state, SerialPort& commPhone);
@@ -39,6 +52,7 @@ class PhoneKeyer : public QObject {
   std::function<void()> closeWinKey;                 // frmWinKey.cmdCloseWinkey_Click
   std::function<void()> closeCwPort;                 // the CW key line's serial port
   std::function<void()> stopPrompt;                  // a voice prompt playing, stopped before PTT is keyed
+  std::function<void(const QString&)> tell;          // a message that did not go out: status line and beep
   // Out32: one byte to an I/O port (the shared parallel handle); false when
   // the port cannot be written. Tests put a recorder in its place.
   std::function<bool(int address, int value)> out32;
@@ -51,10 +65,12 @@ class PhoneKeyer : public QObject {
   void disableRepeat() { tmrRepeat.stop(); }
   bool playing() const { return player_ && player_->playing(); }
   // A line keyed, or a message waiting, loading or playing: a sound now would go on the air.
-  bool onAir() const { return waiting_ || keyedSerial_ != Serial::None || keyedAddress_ >= 0 || playing(); }
+  bool onAir() const {
+    return phase_ != Phase::Idle || keyedSerial_ != Serial::None || keyedAddress_ >= 0 || playing();
+  }
   void setRepeatMs(int ms) { settings.repeatMs = ms; }
-  // Each of these drops a message waiting for the output's answer and
-  // releases PTT before it touches the player.
+  // Each of these drops a message waiting for the output and releases PTT
+  // before it touches the player.
   // Esc: PTT released, then the play stopped; Timer1 ends it at its next tick.
   void stopPlay();
   // Repeat and Timer1 stopped, PTT released; the player is left as it is.
@@ -70,10 +86,24 @@ class PhoneKeyer : public QObject {
   QTimer tmrRepeat;
 
  private:
+  // Idle: nothing under way (a running Timer1 then ends the last message).
+  // Waiting: set up on the output, unkeyed. Settling: ready, unkeyed until
+  // settleUntil_. Playing: keyed and sounding.
+  enum class Phase { Idle, Waiting, Settling, Playing };
+  enum class Why { NoOutput, NoAnswer, Stalled, Lost };
   void release();
-  void keyAndPlay();
-  bool waiting_ = false;          // a message waits for the output's answer, unkeyed
-  std::int64_t waitingSince_ = -1;  // monotonic ms
+  bool keyLines();
+  void advance();
+  void goOnAir();
+  void endOfMessage(bool stopPlayer);
+  void drop(Why why);
+  Phase phase_ = Phase::Idle;
+  int key_ = 112;                   // the message's function key
+  std::optional<std::int64_t> headerMs_;  // its length by its WAV header; none: no WAV file
+  std::int64_t requestedAt_ = -1;   // monotonic ms
+  std::int64_t settleUntil_ = -1;
+  std::int64_t progressAt_ = -1;    // the position last moved (or the sound started)
+  std::int64_t lastPosition_ = 0;
   SoundCeiling ceiling_;
   ProgramState& s;
   SerialPort& comm_;

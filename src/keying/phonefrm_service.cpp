@@ -6,6 +6,7 @@
 
 #include "keying/keyingservice.h"
 #include "keying/phonefrm.h"
+#include "platform/platform.h"
 #include "platform/forms.h"
 #include "platform/safefile.h"
 
@@ -24,6 +25,11 @@ PhoneKeyer& KeyingService::phoneKeyer() {
     phone->stopPrompt = [this] {
       if (voiceNav) voiceNav->stopForTransmit();
     };
+    // Told where the operator looks, with a beep; never a box from a timer.
+    phone->tell = [this](const QString& text) {
+      if (main) main->setStatus(text);
+      dialogs().beep();
+    };
   }
   return *phone;
 }
@@ -36,6 +42,8 @@ PhoneFrm& KeyingService::phoneFrm() {
 void KeyingService::fKeyPhone(int& keyCode) { phoneKeyer().FKeyPhone(keyCode); }
 
 bool KeyingService::voicePlaying() const { return phone && phone->playing(); }
+
+bool KeyingService::voiceOnAir() const { return phone && phone->onAir(); }
 
 void KeyingService::stopVoice() {
   if (phone) phone->stopPlay();

@@ -106,7 +106,9 @@ void Form1::Form_KeyPress(int& keyAscii) {
     return;
   }
   const bool esc = keyAscii == vk::Escape;
-  if (esc && s.CurMode == QLatin1String("PH") && sv.keying->voicePlaying()) {
+  // A voice message in any state (waiting for the sound output, set up,
+  // playing): the Esc drops it and is used up.
+  if (esc && s.CurMode == QLatin1String("PH") && sv.keying->voiceOnAir()) {
     sv.keying->stopVoice();
     keyAscii = 0;
     return;

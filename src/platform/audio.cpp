@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/soundhelper.h"
@@ -26,6 +27,17 @@ QString& helperProgram() {
   return p;
 }
 
+bool& staleRisk() {
+  static bool risk = false;
+  return risk;
+}
+
+class HelperAudioPlayer;
+std::vector<HelperAudioPlayer*>& livePlayers() {
+  static std::vector<HelperAudioPlayer*> players;
+  return players;
+}
+
 // The program's side of the sound helper (its wire is stated in
 // soundhelper.cpp). Nothing here waits: commands are written and the
 // helper's reports read as they come, on the event loop.
@@ -34,8 +46,10 @@ class HelperAudioPlayer final : public AudioPlayer {
   HelperAudioPlayer() {
     watchdog_.setSingleShot(true);
     QObject::connect(&watchdog_, &QTimer::timeout, &holder_, [this] { checkAnswers(); });
+    livePlayers().push_back(this);
   }
   ~HelperAudioPlayer() override {
+    std::erase(livePlayers(), this);
     // Killed, not asked: a helper held by a stopped server would not answer.
     // A killed process ends at once, stopped or not, and is reaped here.
     proc_ = nullptr;
@@ -69,25 +83,79 @@ class HelperAudioPlayer final : public AudioPlayer {
   }
 
   bool play() override {
-    endRequest("close");
-    if (opened_.isEmpty() || output_ == false || !startHelper()) return false;
-    current_ = ++serial_;
+    if (current_ >= 0 && prepared_ && ready_ && soundId_ != current_) {
+      soundId_ = current_;
+      write("go " + QByteArray::number(current_));
+      return true;
+    }
+    if (!request()) return false;
+    prepared_ = false;
+    soundId_ = current_;
     sendPlay();
     return true;  // loading counts as playing, so PTT is not dropped before the audio starts
   }
+
+  bool prepare() override {
+    if (!request()) return false;
+    prepared_ = true;
+    sendPlay();
+    return true;
+  }
+
+  bool ready() const override { return current_ >= 0 && ready_; }
 
   void stop() override { endRequest("stop"); }
 
   bool playing() const override { return current_ >= 0; }
   std::int64_t positionMs() const override { return position_; }
   std::int64_t durationMs() const override { return duration_; }
+  bool lost() const override { return lost_; }
+
+  void discard() override {
+    opened_.clear();
+    endRequest("close");
+    if (!proc_) return;
+    // Killed: a sound it was sent may still sit in a server that held it.
+    if (soundId_ >= 0) markStaleAudioRisk();
+    QProcess* p = proc_;
+    dropHelper();
+    p->kill();
+    output_.reset();
+    asked_ = false;
+  }
+
+  // A stop or close sent and not yet answered for kStaleAnswerMs.
+  bool answerOverdue() const {
+    return !unanswered_.empty() && unanswered_.front().sent.elapsed() >= kStaleAnswerMs;
+  }
 
  private:
+  // A new request: the one under way ended, and a helper that said it has no
+  // output replaced by a new one, which asks again.
+  bool request() {
+    endRequest("close");
+    if (opened_.isEmpty()) return false;
+    if (output_ == false) {
+      if (QProcess* p = proc_) {
+        dropHelper();
+        p->kill();
+      }
+      output_.reset();
+      asked_ = false;
+    }
+    if (!startHelper()) return false;
+    current_ = ++serial_;
+    ready_ = false;
+    lost_ = false;
+    return true;
+  }
+
   // The request ends here at once; the helper is told when it has a sound
   // under way, and must answer within kHelperAnswerMs.
   void endRequest(const char* verb) {
     const bool underWay = current_ >= 0;
     current_ = -1;
+    ready_ = false;
     position_ = 0;
     duration_ = -1;
     if (!proc_ || !underWay) return;
@@ -123,7 +191,10 @@ class HelperAudioPlayer final : public AudioPlayer {
       }
     });
     QObject::connect(p, &QProcess::finished, &holder_, [this, p] {
-      if (p == proc_) dropHelper();
+      if (p == proc_) {
+        if (current_ >= 0) lost_ = true;  // died under a sound
+        dropHelper();
+      }
       p->deleteLater();
     });
     p->start(helperProgram(), soundHelperArguments());
@@ -146,16 +217,23 @@ class HelperAudioPlayer final : public AudioPlayer {
       const QByteArray& verb = w.value(0);
       const qint64 n = w.value(1).toLongLong();
       if (verb == "output") {
-        if (output_) continue;  // the first answer is kept
         output_ = w.value(1) == "1";
+        if (onOutputAnswer) onOutputAnswer();
+      } else if (verb == "ready" && n == current_) {
+        ready_ = true;
         if (onOutputAnswer) onOutputAnswer();
       } else if (verb == "pos" && n == current_) {
         position_ = w.value(2).toLongLong();
         duration_ = w.value(3).toLongLong();
-      } else if (verb == "end" && n == current_) {
-        current_ = -1;
+      } else if (verb == "end") {
+        if (n == current_) current_ = -1;
+        if (n == soundId_) soundId_ = -1;
       } else if (verb == "done") {
-        while (!unanswered_.empty() && unanswered_.front().seq <= n) unanswered_.pop_front();
+        while (!unanswered_.empty() && unanswered_.front().seq <= n) {
+          // Held that long, the server may have kept the sound's audio.
+          if (unanswered_.front().sent.elapsed() >= kStaleAnswerMs) markStaleAudioRisk();
+          unanswered_.pop_front();
+        }
         if (unanswered_.empty()) watchdog_.stop();
       }
     }
@@ -167,6 +245,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   void killHelper() {
     QProcess* p = proc_;
     const qint64 replay = current_;
+    markStaleAudioRisk();  // it held a stop or close of a sound under way
     dropHelper();
     p->kill();
     if (replay < 0 || opened_.isEmpty() || !startHelper()) return;
@@ -174,11 +253,16 @@ class HelperAudioPlayer final : public AudioPlayer {
     sendPlay();
   }
 
-  void sendPlay() { write("play " + QByteArray::number(current_) + ' ' + QUrl::toPercentEncoding(opened_)); }
+  // A play, or the load of a prepared sound (it waits for "go").
+  void sendPlay() {
+    write((prepared_ ? "load " : "play ") + QByteArray::number(current_) + ' ' + QUrl::toPercentEncoding(opened_));
+  }
 
   void dropHelper() {
     proc_ = nullptr;
     current_ = -1;
+    ready_ = false;
+    soundId_ = -1;
     unanswered_.clear();
     watchdog_.stop();
     if (!output_) asked_ = false;  // the next helper is asked again
@@ -197,10 +281,24 @@ class HelperAudioPlayer final : public AudioPlayer {
   QString opened_;
   qint64 serial_ = 0;    // numbers the plays, stops and closes
   qint64 current_ = -1;  // the play under way (not ended, stopped or closed); -1 none
+  bool prepared_ = false;  // current_ was asked for by prepare()
+  bool ready_ = false;     // the helper said current_ is set up on the output
+  qint64 soundId_ = -1;    // the last request sent to sound (play or go) whose end is not reported
+  bool lost_ = false;
   std::int64_t position_ = 0, duration_ = -1;
 };
 
 }  // namespace
+
+bool staleAudioRisk() {
+  if (staleRisk()) return true;
+  const auto& players = livePlayers();
+  return std::any_of(players.begin(), players.end(), [](const HelperAudioPlayer* p) { return p->answerOverdue(); });
+}
+
+void markStaleAudioRisk() { staleRisk() = true; }
+
+void clearStaleAudioRisk() { staleRisk() = false; }
 
 // RIFF: "RIFF", size, "WAVE", then chunks of a 4-byte id, a little-endian
 // 32-bit size and the data, padded to an even length. "fmt " holds the byte
@@ -264,15 +362,19 @@ void setAudioFactory(AudioFactory f) { factory() = std::move(f); }
 
 void FakeAudioPlayer::close() {
   log_->append(QStringLiteral("Close"));
+  if (stalled && playing()) markStaleAudioRisk();
   opened_ = false;
   playAt_ = -1;
   held_ = false;
+  preparedAt_ = -1;
 }
 
 bool FakeAudioPlayer::open() {
   log_->append(QStringLiteral("Open ") + file_);
   playAt_ = -1;
   held_ = false;
+  preparedAt_ = -1;
+  lost_ = false;
   opened_ = false;
   length_ = 0;
   if (lengths_) {
@@ -288,16 +390,52 @@ bool FakeAudioPlayer::open() {
 bool FakeAudioPlayer::play() {
   log_->append(QStringLiteral("play ") + file_);
   held_ = false;
-  if (!opened_ || !outputs) return false;
+  preparedAt_ = -1;
+  if (!opened_ || !outputs || length_ < 0) return false;
   held_ = stalled;
   playAt_ = stalled ? -1 : clock().monotonicMs();
   return true;
 }
 
-void FakeAudioPlayer::stop() {
-  log_->append(QStringLiteral("Stop"));
+bool FakeAudioPlayer::prepare() {
+  log_->append(QStringLiteral("Load ") + file_);
   playAt_ = -1;
   held_ = false;
+  lost_ = false;
+  if (!opened_) return false;
+  preparedAt_ = clock().monotonicMs();
+  return true;
+}
+
+bool FakeAudioPlayer::ready() const {
+  if (preparedAt_ < 0 || stalled || !outputs || length_ < 0 || readyAfterMs < 0) return false;
+  if (outputAfterMs < 0 || (askedAt_ >= 0 && clock().monotonicMs() - askedAt_ < outputAfterMs)) return false;
+  return clock().monotonicMs() - preparedAt_ >= readyAfterMs;
+}
+
+void FakeAudioPlayer::stop() {
+  log_->append(QStringLiteral("Stop"));
+  if (stalled && playing()) markStaleAudioRisk();
+  playAt_ = -1;
+  held_ = false;
+  preparedAt_ = -1;
+}
+
+void FakeAudioPlayer::discard() {
+  log_->append(QStringLiteral("Discard"));
+  opened_ = false;
+  playAt_ = -1;
+  held_ = false;
+  preparedAt_ = -1;
+  askedAt_ = -1;
+}
+
+void FakeAudioPlayer::die() {
+  const bool underWay = playing();
+  playAt_ = -1;
+  held_ = false;
+  preparedAt_ = -1;
+  lost_ = underWay;
 }
 
 std::optional<bool> FakeAudioPlayer::hasOutput() {
@@ -316,12 +454,16 @@ void FakeAudioPlayer::catchUp() {
 
 std::int64_t FakeAudioPlayer::positionMs() const {
   if (playAt_ < 0 || beginAfterMs < 0) return 0;
-  return std::clamp<std::int64_t>(clock().monotonicMs() - playAt_ - beginAfterMs, 0, length_);
+  const std::int64_t end = stallAtMs >= 0 ? std::min(stallAtMs, length_) : std::int64_t{length_};
+  return std::clamp<std::int64_t>(clock().monotonicMs() - playAt_ - beginAfterMs, 0, end);
 }
 
 bool FakeAudioPlayer::playing() const {
   if (held_) return true;  // loading
+  // Set up, waiting for its play; a file that cannot be played ends there at once.
+  if (preparedAt_ >= 0) return outputs && length_ >= 0;
   if (playAt_ < 0) return false;
+  if (stallAtMs >= 0) return true;  // stopped sounding, never ends
   if (beginAfterMs < 0 || !reportsEnd) return true;  // loading for ever, or an end that never comes
   return clock().monotonicMs() < playAt_ + beginAfterMs + length_;
 }

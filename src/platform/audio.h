@@ -1,7 +1,9 @@
 #pragma once
 // The wave-file player of the voice keyer and the voice prompts: close (stop
 // and free), set the file, open, play (returns at once; the file plays in the
-// background), stop, and whether it is playing. "Playing" holds from play()
+// background), stop, and whether it is playing. A sound may also be set up
+// first (prepare) and played once the output has taken it (ready), so that
+// the transmitter is keyed only for a sound that can go out. "Playing" holds from play()
 // until the file ends, a stop, or an error; a file that is missing or cannot
 // be played, or a machine with no sound output, plays nothing and reports not
 // playing at once.
@@ -30,13 +32,23 @@ class AudioPlayer {
   QString fileName() const { return file_; }
   virtual bool open() = 0;                   // "Open": false when the file cannot be played
   virtual bool play() = 0;                   // "play": false when nothing will sound
+  // After open(): the sound is set up on the output, silent; playing() holds
+  // meanwhile. ready() once the output has taken it (a sound server that has
+  // stopped holds that); play() then starts it. False when nothing will be set up.
+  virtual bool prepare() = 0;
+  virtual bool ready() const = 0;
   virtual void stop() = 0;                   // "Stop"
   virtual bool playing() const = 0;          // the mode reads 526
   // Whether a sound output exists: empty while the answer is awaited. The
-  // real player starts its helper and asks at the first call, and keeps the
-  // answer once it has come.
+  // real player starts its helper and asks at the first call. A "yes" is
+  // kept; a "no" is asked again, by a new helper, at the next sound.
   virtual std::optional<bool> hasOutput() = 0;
-  // Called when an answer that hasOutput() awaited comes (the real player).
+  // The sound under way ended because the player went away (its helper died).
+  virtual bool lost() const { return false; }
+  // After a sound that did not go out or was cut: the player starts afresh
+  // for the next one (the real player's helper is killed, its answers forgotten).
+  virtual void discard() {}
+  // Called when an answer that hasOutput() or ready() awaited comes (the real player).
   std::function<void()> onOutputAnswer;
   // Since the last play(): how far the sound has got (0 until it is heard;
   // playing() also holds while the backend is still loading), whether it has
@@ -73,6 +85,18 @@ class SoundCeiling {
   std::optional<std::int64_t> headerMs_;
 };
 
+// A stop or close that the sound system held, or a helper killed, may leave
+// audio of the sound it ended in the server, which plays it once the server
+// answers again (measured: up to about 0.12 s after it continues). The risk
+// holds from such a moment (a stop or close unanswered for kStaleAnswerMs,
+// a kill) until cleared by whoever has waited kStaleSettleMs past the
+// server's next answer.
+constexpr int kStaleAnswerMs = 100;
+constexpr int kStaleSettleMs = 250;
+bool staleAudioRisk();
+void markStaleAudioRisk();
+void clearStaleAudioRisk();
+
 // The real player: Qt Multimedia in a helper process (the helper program
 // set below; with none set there is no sound output).
 std::unique_ptr<AudioPlayer> makeQtAudioPlayer();
@@ -81,9 +105,10 @@ constexpr int kHelperAnswerMs = 200;
 void setSoundHelperProgram(const QString& program);
 
 // A player for tests: a table of file -> length in ms (a file not in the
-// table fails to open), timed by the program clock (virtual in tests). It
-// records every command with its file: "Close", "Open f", "play f", "Stop",
-// and "Outputs" for each hasOutput().
+// table fails to open; a length below 0 opens but cannot be played), timed by
+// the program clock (virtual in tests). It records every command with its
+// file: "Close", "Open f", "Load f" (prepare), "play f", "Stop", "Outputs"
+// for each hasOutput() and "Discard".
 // Like the real player, a stop or close ends "playing" at once, however the
 // sound system is doing.
 class FakeAudioPlayer : public AudioPlayer {
@@ -93,11 +118,15 @@ class FakeAudioPlayer : public AudioPlayer {
   void close() override;
   bool open() override;
   bool play() override;
+  bool prepare() override;
+  bool ready() const override;
   void stop() override;
   bool playing() const override;
   std::optional<bool> hasOutput() override;
   std::int64_t positionMs() const override;
   std::int64_t durationMs() const override;
+  bool lost() const override { return lost_; }
+  void discard() override;
   QStringList ownLog;
   bool outputs = true;  // false: a machine with no sound output
   // A sound system that misbehaves: the position leaves 0 this long after
@@ -108,10 +137,18 @@ class FakeAudioPlayer : public AudioPlayer {
   bool reportsDuration = true;
   // The output's answer comes this long after the first hasOutput() (-1: never).
   int outputAfterMs = 0;
+  // A prepared sound is ready this long after prepare() (-1: never).
+  int readyAfterMs = 0;
+  // The position stops here, the sound still "playing" (-1: never).
+  int stallAtMs = -1;
   // A sound system that holds every command: a play does not begin until
-  // catchUp(), and then only if no stop, close or other play came meanwhile.
+  // catchUp(), and then only if no stop, close or other play came meanwhile;
+  // nothing prepared gets ready; a stop or close of a sound under way marks
+  // the stale-audio risk.
   bool stalled = false;
   void catchUp();
+  // The helper dies: the sound under way ends, lost.
+  void die();
 
  private:
   std::map<QString, int>* lengths_;
@@ -121,6 +158,8 @@ class FakeAudioPlayer : public AudioPlayer {
   std::int64_t playAt_ = -1;  // monotonic ms; -1: not playing
   std::int64_t askedAt_ = -1;
   bool held_ = false;  // a play waiting for catchUp()
+  std::int64_t preparedAt_ = -1;  // monotonic ms; -1: nothing prepared
+  bool lost_ = false;
 };
 
 // Players are made through this; tests put a factory of fakes in its place.

@@ -6,17 +6,28 @@
 //   commands on standard input
 //     output           asks whether a sound output exists
 //     play ID PATH     plays PATH (percent-encoded UTF-8) as request ID
+//     load ID PATH     sets PATH up on the output as request ID, silent
+//     go ID            plays the request ID set up by load
 //     stop SEQ         stops the sound
 //     close SEQ        stops it and gives the stream back
 //   reports on standard output
-//     output 0|1       the answer (also sent unasked by the first play)
+//     output 0|1       the answer (also sent unasked by the first play or load,
+//                      and by one that finds it changed)
+//     ready ID         the output has taken request ID's stream: the server answers
 //     pos ID MS DUR    request ID has been heard MS ms; its length DUR (-1: none yet)
 //     end ID           request ID ended, failed or could not play
 //     done SEQ         the stop or close SEQ has been carried out
 // Every line waiting on the input is read before any is carried out: of the
-// plays, stops and closes read together only the last one acts (the others
-// are answered at once), so a request stopped or replaced while this process
-// was held by the server never sounds once the server answers again.
+// plays, loads, goes, stops and closes read together only the last one acts
+// (the stops and closes are answered at once), so a request stopped or
+// replaced while this process was held by the server never sounds once the
+// server answers again.
+// "ready" comes only once the server has set the stream up (Qt's
+// LoadedMedia): a server that has stopped holds it. "go" then plays the sound
+// on a fresh player: Qt 6.4's GStreamer player started from the set-up
+// stream counts the time it waited against the sound and skips that much of
+// it, or sounds that much later. From "go" to the first sample at the output
+// takes about 0.15 to 0.3 s.
 // End of input, or the death of the program (PR_SET_PDEATHSIG), ends it.
 #include "platform/soundhelper.h"
 
@@ -115,36 +126,54 @@ class Helper {
       if (lines[i].verb != "output") last = i;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
       const Line& l = lines[i];
+      const bool answered = l.verb == "stop" || l.verb == "close";
       if (l.verb == "output") {
         answerOutput();
       } else if (i != last) {
-        if (l.verb != "play") report("done " + QByteArray::number(l.number));
-      } else if (l.verb == "play") {
-        play(l.number, QUrl::fromPercentEncoding(l.path));
-      } else if (l.verb == "stop" || l.verb == "close") {
+        if (answered) report("done " + QByteArray::number(l.number));
+      } else if (l.verb == "play" || l.verb == "load") {
+        start(l.number, QUrl::fromPercentEncoding(l.path), l.verb == "play");
+      } else if (l.verb == "go") {
+        go(l.number);
+      } else if (answered) {
         stop(l.verb == "close");
         report("done " + QByteArray::number(l.number));
       }
     }
   }
 
+  // Asked anew at every sound (the list follows the server going or coming);
+  // told when first asked and whenever it changes.
   bool answerOutput() {
-    if (!answered_) {
-      answered_ = true;
-      hasOutput_ = !QMediaDevices::audioOutputs().isEmpty();
-      report(hasOutput_ ? "output 1" : "output 0");
-    }
+    const bool now = !QMediaDevices::audioOutputs().isEmpty();
+    if (!answered_ || now != hasOutput_) report(now ? "output 1" : "output 0");
+    answered_ = true;
+    hasOutput_ = now;
     return hasOutput_;
   }
 
-  void play(qint64 id, const QString& path) {
+  // A play, or a load (set up, silent, until "go").
+  void start(qint64 id, const QString& path, bool play) {
     if (current_ >= 0) report("end " + QByteArray::number(current_));
     current_ = id;
+    path_ = path;
     heard_ = 0;
     duration_ = -1;
     if (!answerOutput()) return finish();
     makeBackend();
     player_->setSource(QUrl::fromLocalFile(path));
+    if (!play) {
+      loading_ = true;
+      return;
+    }
+    player_->play();
+    poll_.start();
+  }
+
+  void go(qint64 id) {
+    if (id != current_ || loading_ || poll_.isActive()) return;  // not this one, or not ready
+    makeBackend();
+    player_->setSource(QUrl::fromLocalFile(path_));
     player_->play();
     poll_.start();
   }
@@ -159,6 +188,7 @@ class Helper {
 
   void finish() {
     poll_.stop();
+    loading_ = false;
     if (current_ >= 0) report("end " + QByteArray::number(current_));
     current_ = -1;
   }
@@ -195,6 +225,11 @@ class Helper {
     output_ = std::make_unique<QAudioOutput>();
     player_->setAudioOutput(output_.get());
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus st) {
+      if (st == QMediaPlayer::LoadedMedia && loading_) {
+        loading_ = false;
+        report("ready " + QByteArray::number(current_));
+        return;
+      }
       if (st != QMediaPlayer::EndOfMedia && st != QMediaPlayer::InvalidMedia) return;
       if (st == QMediaPlayer::InvalidMedia)
         std::fprintf(stderr, "sound helper: %s cannot be played\n", qPrintable(player_->source().toLocalFile()));
@@ -222,7 +257,9 @@ class Helper {
   std::unique_ptr<QMediaPlayer> player_;
   std::unique_ptr<QAudioOutput> output_;
   bool answered_ = false, hasOutput_ = false;
-  qint64 current_ = -1;  // the request playing; -1 none
+  qint64 current_ = -1;  // the request loading, set up or playing; -1 none
+  bool loading_ = false;  // current_ is being set up and has not been reported ready
+  QString path_;          // current_'s file
   qint64 heard_ = 0, duration_ = -1;
 };
 

@@ -122,5 +122,27 @@ TEST_F(VoiceOnTheAir, APromptSoundingIsStoppedBeforePttIsKeyed) {
   keying->stopVoice();
 }
 
+// The main window's Esc drops a message in every state, waiting for the
+// sound output included: that Esc is used up (the entry stays), nothing is
+// keyed when the output answers later, and a second Esc clears the entry.
+TEST_F(VoiceOnTheAir, EscDropsAMessageWaitingForTheSoundOutput) {
+  auto& player = static_cast<FakeAudioPlayer&>(keying->phoneKeyer().player());
+  player.readyAfterMs = 600;  // the output answers 0.6 s after the request
+  type("K1AB");
+  key(Qt::Key_F1);
+  ASSERT_FALSE(log.contains("RTS 1"));
+  ASSERT_TRUE(keying->voiceOnAir());
+  fake->clock->advanceMs(200);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(form->txtCall->text(), "K1AB");
+  EXPECT_FALSE(keying->voiceOnAir());
+  fake->clock->advanceMs(600);
+  QTest::qWait(100);  // Timer1's ticks, had it gone on
+  EXPECT_FALSE(log.contains("RTS 1")) << log.join(" | ").toStdString();
+  EXPECT_FALSE(log.contains("play /w/cq.wav"));
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(form->txtCall->text().isEmpty());
+}
+
 }  // namespace
 }  // namespace fd

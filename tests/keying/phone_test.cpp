@@ -116,9 +116,11 @@ TEST_F(PhoneTest, AMessageWithoutAFolderIsTheProgramFolders) {
 TEST_F(PhoneTest, F1KeysDtrBeforePlayAndReleasesAtTheFirstTickAfterTheEnd) {
   configure("2", WaveSettings::DTR);
   press(112);
-  // The sound output is asked for before the port is opened and keyed.
+  // The sound is set up on the output before the port is opened and keyed,
+  // and started once keyed.
   EXPECT_EQ(log.join(" | ").toStdString(),
-            "Close | Outputs | close CW port | Open /w/cq.wav | lines at play: DTR 1 RTS 0 | play /w/cq.wav");
+            "Close | Open /w/cq.wav | Load /w/cq.wav | Outputs | close CW port | lines at play: DTR 1 RTS 0 | "
+            "play /w/cq.wav");
   EXPECT_TRUE(port().isOpen());
   EXPECT_EQ(port().commPort(), 2);
   EXPECT_TRUE(keyer->Timer1.isActive());
@@ -223,15 +225,25 @@ TEST_F(PhoneTest, EmptyBoxMissingFileAndNoSoundOutput) {
   tick();
   EXPECT_FALSE(port().rtsEnable());
 
-  // No sound output: keyed all the same, the play fails, released at the first tick.
-  static_cast<FakeAudioPlayer&>(keyer->player()).outputs = false;
-  log.clear();
-  press(112);
-  EXPECT_TRUE(log.contains("Outputs"));
+  // A file that opens but cannot be played: keyed for one tick too, untold.
+  lengths["/w/bad.wav"] = -1;
+  set().Text[2] = "/w/bad.wav";
+  press(114);
   EXPECT_TRUE(port().rtsEnable());
-  EXPECT_FALSE(svc->voicePlaying());
   tick();
   EXPECT_FALSE(port().rtsEnable());
+  EXPECT_EQ(main.status, "");
+
+  // No sound output: nothing keyed; not sent, and said.
+  static_cast<FakeAudioPlayer&>(keyer->player()).outputs = false;
+  log.clear();
+  port().lineLog.clear();
+  press(112);
+  EXPECT_TRUE(log.contains("Outputs"));
+  EXPECT_FALSE(port().lineLog.contains("RTS 1"));
+  EXPECT_FALSE(svc->voicePlaying());
+  EXPECT_EQ(main.status, "F1 was not sent: there is no sound output.");
+  EXPECT_FALSE(keyer->Timer1.isActive());
 
   // Keys outside F1..F9 do nothing.
   log.clear();
@@ -322,9 +334,10 @@ TEST_F(PhoneTest, MendedReleases) {
   EXPECT_FALSE(keyer->tmrRepeat.isActive());
 }
 
-// A sound system that never answers cannot hold PTT: at most 2 s for the
-// sound to begin; then its length (the WAV header's, else the player's) plus
-// 2 s; a length unknown 2 s after the request makes the file unplayable.
+// A sound system that never answers cannot hold PTT: a sound that does not
+// advance for 1 s short of its end is cut, and said; one at its end whose end
+// is never reported goes at its length (the WAV header's, else the player's)
+// plus 2 s.
 TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
   // 8000 bytes at 8000 bytes a second: the header says 1000 ms.
   QByteArray wav("RIFF\0\0\0\0WAVEfmt ", 16);
@@ -342,12 +355,13 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
     int beginAfterMs;
     bool reportsDuration;
     int releasedAtMs;  // at the first tick at or after this
+    bool cut;
   } cases[] = {
-      {"never begins", false, -1, true, 2000},
-      {"begins, never ends; the header's length", true, 0, false, 3000},
-      {"begins late, never ends; the header's length", true, 500, false, 3500},
-      {"begins, never ends; the player's length", false, 0, true, 3000},
-      {"begins, never ends, no length known", false, 0, false, 2000},
+      {"never begins", false, -1, true, 1000, true},
+      {"begins, never ends; the header's length", true, 0, false, 3000, false},
+      {"begins late, never ends; the header's length", true, 500, false, 3500, false},
+      {"begins, never ends; the player's length", false, 0, true, 3000, false},
+      {"begins, never ends, no length known", false, 0, false, 2000, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,6 +372,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
     player.reportsEnd = false;
     player.reportsDuration = c.reportsDuration;
     log.clear();
+    main.status.clear();
     press(112);
     int elapsed = 0;
     while (port().rtsEnable() && elapsed < 10000) {
@@ -366,6 +381,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
     }
     EXPECT_GE(elapsed, c.releasedAtMs);
     EXPECT_LT(elapsed, c.releasedAtMs + 40);
+    EXPECT_EQ(main.status, c.cut ? "F1 was cut: the sound output stopped answering." : "");
     EXPECT_FALSE(svc->voicePlaying());  // stopped, so it cannot sound later unkeyed
     // Released before the stop, which a stalled sound server holds.
     EXPECT_EQ(log.filter("lines at stop").join(" | ").toStdString(), "lines at stop: DTR 0 RTS 0");
@@ -427,33 +443,152 @@ TEST_F(PhoneTest, AMessageWaitsUnkeyedForTheOutputsAnswer) {
   }
 }
 
-// A stalled sound system: Esc releases PTT at once, and a play it held never
-// sounds when the system catches up; one left alone goes by the ceiling.
-TEST_F(PhoneTest, AStalledSoundSystemHoldsNeitherPttNorAStoppedMessage) {
-  configure("2", WaveSettings::RTS);
+// A sound system that holds everything before the message: nothing is ever
+// keyed, Esc drops the waiting message, and one left alone is not sent and
+// said, once, 2 s after the request; a held play never sounds when the
+// system catches up. With a repeat set, 20 s bring no keying and no replay.
+TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
+  configure("2", WaveSettings::RTS, "4");
   auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
   player.stalled = true;
   press(112);
-  EXPECT_TRUE(port().rtsEnable());
-  EXPECT_TRUE(svc->voicePlaying());  // loading
-  svc->stopVoice();
   EXPECT_FALSE(port().rtsEnable());
+  EXPECT_TRUE(svc->voiceOnAir());  // waiting for the output
+  // Esc: the main window's key cancel, then the stop.
+  state.PhoneRepeat = 0;
+  svc->disablePhoneRepeat();
+  svc->stopVoice();
+  EXPECT_FALSE(svc->voiceOnAir());
   player.catchUp();
   tick();
   EXPECT_FALSE(svc->voicePlaying());
-  EXPECT_EQ(player.positionMs(), 0);
+  EXPECT_EQ(main.status, "");  // dropped by the operator: nothing to say
 
   player.stalled = true;
+  port().lineLog.clear();
   press(112);
-  int elapsed = 0;
-  while (port().rtsEnable() && elapsed < 5000) {
+  for (int t = 0; t < 20000; t += 40) {
     tick();
-    elapsed += 40;
+    if (keyer->tmrRepeat.isActive()) keyer->tmrRepeat_Timer();  // as its pause would
   }
-  EXPECT_GE(elapsed, 2000);
-  EXPECT_LT(elapsed, 2040);
+  EXPECT_FALSE(port().lineLog.contains("RTS 1")) << port().lineLog.join(" ").toStdString();
+  EXPECT_EQ(main.status, "F1 was not sent: the sound output does not answer.");
+  EXPECT_EQ(main.calls.filter("setStatus").size(), 1);
+  EXPECT_EQ(fake->dialogs->beeps, 1);
+  EXPECT_EQ(state.PhoneRepeat, 0);
+  EXPECT_FALSE(keyer->tmrRepeat.isActive());
+  EXPECT_EQ(log.filter("Load").size(), 2);  // no replay
+  EXPECT_TRUE(log.contains("Discard"));    // the next message starts afresh
+}
+
+// A message whose sound stops advancing while it plays (the server stalls
+// 1 s into a 10 s message), or whose player dies, is cut: PTT released
+// within 1.5 s of the stall, said once, no repeat.
+TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
+  lengths["/w/long.wav"] = 10000;
+  const struct {
+    const char* name;
+    int stallAtMs;   // -1: the player dies 1 s in
+    const char* said;
+  } cases[] = {
+      {"the sound stops advancing", 1000, "F1 was cut: the sound output stopped answering."},
+      {"the player dies", -1, "F1 was cut: the sound player stopped."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure("2", WaveSettings::RTS, "4");
+    set().Text[0] = "/w/long.wav";
+    auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+    player.stallAtMs = c.stallAtMs;
+    main.status.clear();
+    press(112);
+    ASSERT_TRUE(port().rtsEnable());
+    int t = 0;
+    for (; t < 1000; t += 40) tick();
+    if (c.stallAtMs < 0) player.die();
+    const int stalled = t;
+    while (port().rtsEnable() && t < 10000) {
+      tick();
+      t += 40;
+    }
+    EXPECT_LE(t - stalled, 1500);
+    EXPECT_EQ(main.status, c.said);
+    EXPECT_EQ(state.PhoneRepeat, 0);
+    EXPECT_FALSE(keyer->tmrRepeat.isActive());
+    EXPECT_FALSE(keyer->Timer1.isActive());
+    player.stallAtMs = -1;
+  }
+}
+
+// Audio of a message stopped while the server held its stop may still play
+// when the server answers again: the next message is keyed only 250 ms after
+// its output answered. Without that risk it is keyed at the answer, and a
+// message replacing one on the air keeps PTT keyed between the two.
+TEST_F(PhoneTest, PttWaitsOutAudioLeftInAHeldServer) {
+  configure("2", WaveSettings::RTS);
+  auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+  press(112);
+  tick(500);
+  ASSERT_TRUE(port().rtsEnable());
+  // F2 replaces F1, the server answering: PTT stays keyed.
+  port().lineLog.clear();
+  press(113);
+  EXPECT_TRUE(port().rtsEnable());
+  EXPECT_FALSE(port().lineLog.contains("RTS 0"));
+  EXPECT_TRUE(log.endsWith("play /w/exch.wav"));
+
+  // The server stops; Esc; F1; the server answers again 1 s later.
+  player.stalled = true;
+  svc->stopVoice();
+  EXPECT_FALSE(port().rtsEnable());
+  ASSERT_TRUE(staleAudioRisk());
+  press(112);
+  tick(1000);
+  EXPECT_FALSE(port().rtsEnable());
   player.catchUp();
-  EXPECT_FALSE(svc->voicePlaying());  // stopped at the release: it never sounds late
+  player.readyAfterMs = 0;
+  tick();  // ready: the settling begins
+  EXPECT_FALSE(port().rtsEnable());
+  int waited = 0;
+  while (!port().rtsEnable() && waited < 1000) {
+    tick();
+    waited += 40;
+  }
+  EXPECT_GE(waited, kStaleSettleMs);
+  EXPECT_LT(waited, kStaleSettleMs + 80);
+  EXPECT_TRUE(log.endsWith("play /w/cq.wav"));
+  EXPECT_FALSE(staleAudioRisk());  // waited out
+
+  // Replacing a message whose stop the server holds: PTT goes, and comes
+  // back only after the settling.
+  tick(300);
+  player.stalled = true;
+  port().lineLog.clear();
+  press(113);  // the close of F1 is held
+  EXPECT_FALSE(port().rtsEnable());
+  player.catchUp();
+  tick();
+  EXPECT_FALSE(port().rtsEnable());
+  for (int t = 0; t < 400 && !port().rtsEnable(); t += 40) tick();
+  EXPECT_TRUE(port().rtsEnable());
+  EXPECT_EQ(port().lineLog.filter("RTS").join(" ").toStdString(), "RTS 0 RTS 1");
+}
+
+// "No sound output" is not kept: after the sound comes back the next
+// message plays, keyed.
+TEST_F(PhoneTest, TheSoundComesBackWithTheServer) {
+  configure("2", WaveSettings::RTS);
+  auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+  player.outputs = false;
+  press(112);
+  EXPECT_FALSE(port().rtsEnable());
+  EXPECT_EQ(main.status, "F1 was not sent: there is no sound output.");
+  EXPECT_TRUE(log.contains("Discard"));
+  player.outputs = true;  // a server started meanwhile
+  log.clear();
+  press(112);
+  EXPECT_TRUE(port().rtsEnable());
+  EXPECT_TRUE(log.contains("play /w/cq.wav"));
 }
 
 TEST_F(PhoneTest, ReleaseAllAndUnloadLeaveEveryLineOff) {

@@ -24,7 +24,7 @@ class RecordingKeying : public KeyingServices {
     return true;
   }
   void fKeyPhone(int& k) override { calls << QString("phone %1").arg(k); }
-  bool voicePlaying() const override { return voice; }
+  bool voiceOnAir() const override { return voice; }
   void stopVoice() override { calls << "stopVoice"; }
   void disablePhoneRepeat() override { calls << "disablePhoneRepeat"; }
   void fKeyCW(int& k) override { calls << QString("cw %1").arg(k); }

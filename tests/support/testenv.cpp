@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "platform/audio.h"
 #include "platform/cp1252.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -43,6 +44,7 @@ FakePlatform::~FakePlatform() {
 void ProgramFolderTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   fake = std::make_unique<FakePlatform>();
+  clearStaleAudioRisk();  // no test inherits a held sound of the one before
   state.ProgDir = dir.path();
   state.ProgDrive = state.ProgDir.left(1);
   fillSectionTable(state);
