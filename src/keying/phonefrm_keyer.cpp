@@ -154,7 +154,8 @@ void PhoneKeyer::Timer1_Timer() {
   // One that has reached its end and is not reported ended goes by the ceiling.
   const std::int64_t length = headerMs_.value_or(mm.durationMs());
   const bool atEnd = length >= 0 && position >= length - Timer1.interval() * 5;
-  if (!atEnd && now - progressAt_ >= kStallMs) return drop(Why::Stalled);
+  const std::int64_t allowed = position < kStartWindowMs ? kBeginLimitMs : kStallMs;
+  if (!atEnd && now - progressAt_ >= allowed) return drop(Why::Stalled);
   if (!ceiling_.past(mm)) return;
   endOfMessage(true);  // nor may it sound later, unkeyed
 }

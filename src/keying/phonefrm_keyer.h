@@ -36,7 +36,12 @@ namespace fd {
 class PhoneKeyer : public QObject {
  public:
   static constexpr std::int64_t kBeginLimitMs = SoundCeiling::kLimitMs;
+  // A sound is cut when its position has not moved for kStallMs; while it is
+  // in its first kStartWindowMs, for kBeginLimitMs: GStreamer's stream start
+  // may rest the position there that long (measured up to 1.7 s on a null
+  // sink, at the first buffer's end: 120 to 256 ms).
   static constexpr std::int64_t kStallMs = 1000;
+  static constexpr std::int64_t kStartWindowMs = 300;
   // The longest a replaced message's PTT stays keyed for the next one.
   static constexpr std::int64_t kHoldOverMs = 300;
 

@@ -335,9 +335,9 @@ TEST_F(PhoneTest, MendedReleases) {
 }
 
 // A sound system that never answers cannot hold PTT: a sound that does not
-// advance for 1 s short of its end is cut, and said; one at its end whose end
-// is never reported goes at its length (the WAV header's, else the player's)
-// plus 2 s.
+// advance short of its end is cut, and said (2 s while it has not passed its
+// first 0.3 s, else 1 s); one at its end whose end is never reported goes at
+// its length (the WAV header's, else the player's) plus 2 s.
 TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
   // 8000 bytes at 8000 bytes a second: the header says 1000 ms.
   QByteArray wav("RIFF\0\0\0\0WAVEfmt ", 16);
@@ -357,7 +357,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
     int releasedAtMs;  // at the first tick at or after this
     bool cut;
   } cases[] = {
-      {"never begins", false, -1, true, 1000, true},
+      {"never begins", false, -1, true, 2000, true},
       {"begins, never ends; the header's length", true, 0, false, 3000, false},
       {"begins late, never ends; the header's length", true, 500, false, 3500, false},
       {"begins, never ends; the player's length", false, 0, true, 3000, false},
