@@ -1,5 +1,6 @@
 // fieldday: the program's entry point.
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 #include "core/scaling.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  // One copy per program folder, before anything there is read or written:
+  // two copies would each rewrite the log from their own memory.
+  const std::unique_ptr<QLockFile> folderLock = fd::LockProgramFolder(QDir::currentPath());
+  if (!folderLock) return 1;
   fd::setSoundHelperProgram(QCoreApplication::applicationFilePath());
   fd::installFontSubstitutions();
 

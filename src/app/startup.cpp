@@ -22,6 +22,10 @@ const QString kCompany = QStringLiteral("\\Varik Software");
 const QString kFieldDay = QStringLiteral("\\Field Day");
 const QString kShared = QStringLiteral("\\Shared");
 
+// The program folder's lock file: hidden, and of no shape the start-up
+// clean-up of temporary files ever removes.
+const QString kFolderLock = QStringLiteral(".fieldday.lock");
+
 // The logo window's size, in twips (a 400 x 240 pixel window at 96 dpi).
 constexpr double kLogoWidth = 6000, kLogoHeight = 3600, kBannerHeight = 840;
 
@@ -88,6 +92,18 @@ bool displayReachable(const QString& platform, bool display, bool wayland) {
     }
   }
   return false;
+}
+
+std::unique_ptr<QLockFile> LockProgramFolder(const QString& folder) {
+  auto lock = std::make_unique<QLockFile>(folder + u'/' + kFolderLock);
+  // Stale only when the process it names is gone (Qt checks its id and
+  // name): never by age, since a copy runs for the whole contest, and a
+  // copy on another computer sharing the folder cannot be checked at all.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) return lock;
+  dialogs().message(QStringLiteral("Log Already Open"),
+                    QStringLiteral("The log is already open in another copy of the program."), Buttons::Ok);
+  return nullptr;
 }
 
 frmVarikLogo::frmVarikLogo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {

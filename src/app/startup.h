@@ -3,6 +3,7 @@
 // ("Varik Software" with "Field Day" and "Shared" beneath it), the shared
 // preferences, then the main window.
 #include <QDialog>
+#include <QLockFile>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdint>
@@ -56,6 +57,16 @@ class frmVarikLogo : public QDialog {
 // whether DISPLAY and WAYLAND_DISPLAY are set. Without one Qt would abort
 // with its own lines about its plugin.
 bool displayReachable(const QString& platform, bool display, bool wayland);
+
+// One copy of the program per program folder FOLDER: takes the hidden lock
+// file ".fieldday.lock" there, which stays while the returned lock lives.
+// The lock of a copy whose process is gone (killed, crashed) is taken over;
+// a copy that runs keeps it however long it has run. While another copy
+// holds it, "The log is already open in another copy of the program." is
+// shown and nullptr returned: nothing in the folder has been read or written.
+// Where no lock file can be made at all (a read-only folder) the lock
+// returned holds nothing and the program starts as it would without one.
+std::unique_ptr<QLockFile> LockProgramFolder(const QString& folder);
 
 // The start-up sequence: records the program folder, shows the logo window,
 // finds the documents folders, removes the temporary files that writes cut

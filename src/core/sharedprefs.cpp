@@ -63,12 +63,12 @@ FileResult SetPrefTag(ProgramState& s, const QString& tag, const QString& value,
     const qsizetype valueStart = p + open.size();
     qsizetype lineEnd = valueStart;
     while (lineEnd < xml.size() && !isLineEnd(xml[lineEnd])) ++lineEnd;
-    // The old value ends at the last closing tag on its line (a value an
-    // earlier writer let hold its own closing tag goes whole). With no
-    // closing tag it runs to the end of the line, and we close it there.
-    const qsizetype last = lineEnd - close.size();
-    const qsizetype e = last >= valueStart ? xml.lastIndexOf(close, last) : -1;
-    if (e >= valueStart) xml = xml.left(valueStart) + v + xml.mid(e);
+    // The old value ends at the first closing tag after it: whatever follows
+    // on the line (another program's element) stays as it is. With no
+    // closing tag on the line it runs to the end of the line, and we close
+    // it there.
+    const qsizetype e = QStringView(xml).first(lineEnd).indexOf(close, valueStart);
+    if (e >= 0) xml = xml.left(valueStart) + v + xml.mid(e);
     else xml = xml.left(valueStart) + v + close + xml.mid(lineEnd);
   }
   if (save == 1) return WriteSharedPrefs(s, s.PrefsPath);

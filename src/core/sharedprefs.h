@@ -23,9 +23,11 @@ void ReadSharedPrefs(ProgramState& s, const QString& path);
 // Sets element TAG (the tag upper-cased) to value in s.PrefsXml, appending it
 // when missing; with save 1 writes the file to s.PrefsPath at once. The
 // element is the line that opens with <TAG> (after any blanks); its old value
-// runs to the last </TAG> on that line. The value is written without "<",
-// ">" and line ends, which would cut the file's one-element lines. Write
-// failures are returned to the caller; the change in memory stays.
+// runs to the first </TAG> after it on that line (to the line's end when
+// there is none), and the rest of the line stays. The value is written
+// without "<", ">" and line ends, which would cut the file's one-element
+// lines. Write failures are returned to the caller; the change in memory
+// stays.
 FileResult SetPrefTag(ProgramState& s, const QString& tag, const QString& value, std::uint8_t save);
 
 // Writes s.PrefsXml and CR LF to path, replacing the file.

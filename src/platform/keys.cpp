@@ -215,7 +215,8 @@ bool isControl(char16_t c) { return c < 32 || (c >= 0x7F && c <= 0x9F); }
 // holds. Control characters (line ends, Tab) insert nothing; pasted text also
 // loses the C1 controls and, where a typed Space moves on, its blanks. Lines
 // pasted as one stay apart: a run of line ends between two kept characters is
-// one blank, which passes the filter as a typed Space would.
+// one blank, which passes the filter as a typed Space would. A pasted Tab
+// (between the columns of a copied table) counts as a line end.
 QString KeyBox::filterText(const QString& text, bool pasted) const {
   const auto dropped = [pasted](char32_t c) { return c < 32 || c > 0xFFFF || (pasted && isControl(char16_t(c))); };
   // The character to insert for code, or none.
@@ -233,7 +234,7 @@ QString KeyBox::filterText(const QString& text, bool pasted) const {
   bool lineBreak = false;  // line ends since the last character kept
   for (QChar ch : text) {
     if (clean.size() >= room) break;
-    if (pasted && !dropPastedLineEnds && (ch == u'\r' || ch == u'\n')) {
+    if (pasted && !dropPastedLineEnds && (ch == u'\r' || ch == u'\n' || ch == u'\t')) {
       lineBreak = !clean.isEmpty();
       continue;
     }

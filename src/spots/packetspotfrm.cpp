@@ -240,8 +240,12 @@ void PacketSpotfrm::buildControls() {
   Label3 = label(QStringLiteral("Telnet Port:"), 120, 4360, 1000, 255);
   txtTelnetPort = box(1150, 4300, 700, 315, 5);
   // The host, port and command texts are written between quotes with
-  // nothing escaped: a quote cannot enter them.
-  for (KeyBox* b : {txtHex, txtTelnetHost, txtTelnetPort}) b->charFilter = [](int c) { return c == '"' ? 0 : c; };
+  // nothing escaped: a double quote is dropped whichever way it comes in,
+  // typed or pasted, so the boxes show what is saved.
+  for (KeyBox* b : {txtHex, txtTelnetHost, txtTelnetPort}) {
+    b->charFilter = [](int c) { return c == '"' ? 0 : c; };
+    b->onKeyPress = [](int& k) { if (k == '"') k = 0; };
+  }
   chkConvToHex = new QCheckBox(QStringLiteral("Convert to Hex"), this);
   layout.add(chkConvToHex, ControlKind::CheckBox, 1950, 4330, 1300, 255, 8.25);  // clear of Spot Last
 

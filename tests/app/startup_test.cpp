@@ -262,6 +262,7 @@ TEST_F(StartFolderTest, StartUpSequenceOpensTheLoadedMainWindow) {
       {"seven characters", pd + ".fdlog.dat.saving-Ab12Cde", 3600, true},
       {"not a letter or digit", pd + ".fdlog.dat.saving-Ab_2Cd", 3600, true},
       {"not hidden", pd + "fdlog.dat.saving-Ab12Cd", 3600, true},
+      {"the program folder's lock file", pd + ".fieldday.lock", 3600, true, File, "4242\nfieldday\n"},
       {"killed right after the create: empty", pd + ".fdlog.dat.saving-a1B2c3", 61, false},
       {"killed in the write: a part", pd + ".fdlog.dat.saving-Zz9900", 120, false, File, part},
       {"killed before the rename: whole", pd + ".fdpref.dat.saving-000000", 3600, false, File, "\"W1AW\"\r\n"},

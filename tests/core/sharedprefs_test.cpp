@@ -91,8 +91,9 @@ TEST_F(StartSharedPrefsTest, DamagedFilesLoseNothingOfOthers) {
 }
 
 // Our element is the one that opens a line (after any blanks); its value
-// ends at the last closing tag on that line. The same tag's text anywhere
-// else is another program's, or a value, and stays.
+// ends at the first closing tag after it, and the rest of the line stays.
+// The same tag's text anywhere else is another program's, or a value, and
+// stays.
 TEST_F(StartSharedPrefsTest, OnlyALineOpeningWithTheTagIsTheElement) {
   struct Case {
     const char* name;
@@ -107,8 +108,12 @@ TEST_F(StartSharedPrefsTest, OnlyALineOpeningWithTheTagIsTheElement) {
        "<OWN_ADDRESS_NAME>Ann <OWN_EMAIL>e</OWN_EMAIL></OWN_ADDRESS_NAME>\r\n<OWN_EMAIL>new</OWN_EMAIL>"},
       {"indented by blanks", "<A>a</A>\r\n  \t<OWN_EMAIL>old</OWN_EMAIL>\r\n<B>b</B>", "new",
        "<A>a</A>\r\n  \t<OWN_EMAIL>new</OWN_EMAIL>\r\n<B>b</B>"},
-      {"a value that holds its closing tag", "<OWN_EMAIL>a</OWN_EMAIL>b</OWN_EMAIL>\r\n<B>b</OWN_EMAIL></B>", "new",
-       "<OWN_EMAIL>new</OWN_EMAIL>\r\n<B>b</OWN_EMAIL></B>"},
+      {"another program's element after ours on its line",
+       "<OWN_EMAIL>first@x</OWN_EMAIL><OTHER_PROG>keep me</OTHER_PROG><OWN_EMAIL>second@x</OWN_EMAIL>", "new@x",
+       "<OWN_EMAIL>new@x</OWN_EMAIL><OTHER_PROG>keep me</OTHER_PROG><OWN_EMAIL>second@x</OWN_EMAIL>"},
+      {"an older file's value that holds its closing tag: its tail stays",
+       "<OWN_EMAIL>a</OWN_EMAIL>b</OWN_EMAIL>\r\n<B>b</OWN_EMAIL></B>", "new",
+       "<OWN_EMAIL>new</OWN_EMAIL>b</OWN_EMAIL>\r\n<B>b</OWN_EMAIL></B>"},
       {"LF line ends", "<A>a</A>\n<OWN_EMAIL>old</OWN_EMAIL>\n<B>b</B>", "new",
        "<A>a</A>\n<OWN_EMAIL>new</OWN_EMAIL>\n<B>b</B>"},
       {"markup and line ends left out of the value", "<OWN_EMAIL>old</OWN_EMAIL>",

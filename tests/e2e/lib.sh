@@ -266,7 +266,10 @@ private_folder() {
   mkdir -p "$WORK/home/.config" "$WORK/appdata" "$SHORT/xdg"
   chmod 700 "$SHORT/xdg"
   cp -r "$PROGRAM_DIR" "$PROG" || fail "cannot copy $PROGRAM_DIR"
-  rm -rf "$PROG/fdlog.dat" "$PROG/fdpref.dat" "$PROG/cw.txt" "$PROG/CW.txt" "$PROG/RigCntrl.txt" "$PROG/ports"
+  # A copy running in the build's folder leaves its lock there: the private
+  # copy is no folder of a running copy.
+  rm -rf "$PROG/fdlog.dat" "$PROG/fdpref.dat" "$PROG/cw.txt" "$PROG/CW.txt" "$PROG/RigCntrl.txt" "$PROG/ports" \
+    "$PROG/.fieldday.lock"
   mkdir -p "$PROG/ports"
   export HOME="$WORK/home" USERPROFILE="$WORK/home" APPDATA="$WORK/appdata"
   export XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$SHORT/xdg" TMPDIR="$SHORT"

@@ -67,11 +67,12 @@ TEST_F(DialogKeys, EditingKeysWorkInEverySmallWindowsBox) {
     EXPECT_EQ(box->text(), "");
     ctrlKey(box, Qt::Key_Z);
     EXPECT_EQ(box->text(), "W1AW");
-    // Pasted text still passes the box's filter (a tab is never inserted).
+    // Pasted text still passes the box's filter (a tab is never inserted:
+    // it parts the words as a line end does).
     QApplication::clipboard()->setText("K2X\tY");
     ctrlKey(box, Qt::Key_A);
     ctrlKey(box, Qt::Key_V);
-    EXPECT_EQ(box->text(), "K2XY");
+    EXPECT_EQ(box->text(), "K2X Y");
     window->hide();
   }
 }

@@ -383,6 +383,26 @@ TEST_F(SummaryTest, TypedTextCannotCutTheSharedFile) {
   }
 }
 
+// Another program's element on our element's line, after its closing tag,
+// stays whole when the window sets ours.
+TEST_F(SummaryTest, AnotherProgramsElementOnTheLineOfOursStays) {
+  const QByteArray line = "<OTHER_PROG>keep me</OTHER_PROG><OWN_EMAIL>second@x</OWN_EMAIL>";
+  writeFile("docs/SharedUserPreferences.xml",
+            cp1252::encode(kSharedPrefsDeclaration) + "\r\n<OWN_EMAIL>first@x</OWN_EMAIL>" + line + "\r\n");
+  ReadSharedPrefs(state, doc("SharedUserPreferences.xml"));
+  state.MyCall = "W1AW";
+  fake->dialogs->files.push_back(doc("W1AW.sum"));
+  fake->dialogs->answers = {Answer::Ok};
+  open([](Form2& f) {
+    f.Text8->clear();
+    QTest::keyClicks(f.Text8, "new@x");
+    f.Command1->click();
+  });
+  EXPECT_EQ(fake->dialogs->titles(), QStringList({"Save As", "File Written Successfully."}));
+  const QByteArray file = readFile("docs/SharedUserPreferences.xml");
+  EXPECT_TRUE(file.contains("\r\n<OWN_EMAIL>new@x</OWN_EMAIL>" + line + "\r\n")) << file.toStdString();
+}
+
 TEST_F(SummaryTest, TabOrderAndLayout) {
   open([](Form2& f) {
     const QList<QWidget*> order = {f.Text10, f.Text1, f.Check1, f.Text3, f.Text2, f.Check2, f.Check3, f.Check4,

@@ -156,7 +156,8 @@ TEST(KeyBoxWaysIn, DropIsAPasteAtTheDropPoint) {
 }
 
 // Lines pasted as one stay apart by one blank where the box takes a blank;
-// a line end at either end of the pasted text is no break between lines.
+// a line end at either end of the pasted text is no break between lines. A
+// Tab (between the columns of a copied table) counts as a line end.
 TEST(KeyBoxWaysIn, PastedLineEndsBecomeOneBlankBetweenLines) {
   enum Box { Free, NoBlanks, LineEndsDropped, Digits, TwoLong };
   const struct { const char* name; Box box; const char* pasted; const char* want; } rows[] = {
@@ -169,6 +170,10 @@ TEST(KeyBoxWaysIn, PastedLineEndsBecomeOneBlankBetweenLines) {
       {"blanks dropped", NoBlanks, "a\r\nb c", "abc"},
       {"line ends dropped", LineEndsDropped, "a b\r\nc", "a bc"},
       {"the filter refuses a blank", Digits, "1\r\n2x", "12"},
+      {"a Tab", Free, "12 Main St\tApt 3", "12 Main St Apt 3"},
+      {"a copied table's rows", Free, "\tK1ABC\t\t2A\r\nW1AW\t3A\t\r\n", "K1ABC 2A W1AW 3A"},
+      {"a Tab with blanks dropped", NoBlanks, "k1\tab", "k1ab"},
+      {"a Tab with line ends dropped", LineEndsDropped, "FA;\tIF;", "FA;IF;"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

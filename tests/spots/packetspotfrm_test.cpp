@@ -127,6 +127,27 @@ TEST_F(SpotWindow, AShortFileKeepsWhatWasReadForTheNextSave) {
                                                  "#FALSE#\r\n\"\"\r\n\"\"\r\n\"\"\r\n"));
 }
 
+// The host, port and TNC command boxes are saved between quotes: a double
+// quote typed or pasted into them goes nowhere.
+TEST_F(SpotWindow, NoDoubleQuoteStaysInTheQuotedBoxes) {
+  PacketSpotfrm* w = load();
+  w->show();
+  const struct { const char* name; KeyBox* box; const char* text; const char* want; } rows[] = {
+      {"TNC hex character", w->txtHex, "\"0\"3", "03"},
+      {"telnet host", w->txtTelnetHost, "\"dx.example.org\"", "dx.example.org"},
+      {"telnet port", w->txtTelnetPort, "\"73\"00\"", "7300"},
+  };
+  for (const auto& r : rows) {
+    r.box->setEnabled(true);  // as the transport that uses it leaves it
+    r.box->clear();
+    QTest::keyClicks(r.box, r.text);
+    EXPECT_EQ(r.box->text().toStdString(), r.want) << r.name << ", typed";
+    r.box->clear();
+    test::pasteByMenu(r.box, QString::fromLatin1(r.text));
+    EXPECT_EQ(r.box->text().toStdString(), r.want) << r.name << ", pasted";
+  }
+}
+
 TEST_F(SpotWindow, LowerCaseFileSelectsTheSameOptions) {
   QByteArray lower = kTncFile;
   lower.replace("\"TNC\"", "\"tnc\"").replace("\"N\"", "\"n\"");
