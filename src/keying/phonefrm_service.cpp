@@ -24,6 +24,12 @@ PhoneKeyer& KeyingService::phoneKeyer() {
     phone->stopPrompt = [this] {
       if (voiceNav) voiceNav->stopForTransmit();
     };
+    phone->setStatus = [this](const QString& text) {
+      if (main) main->setStatus(text);
+    };
+    CommPhone->onVanished = [this](const QString&) {
+      if (phone) phone->portWentAway();
+    };
   }
   return *phone;
 }
