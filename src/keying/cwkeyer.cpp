@@ -22,6 +22,8 @@ double counted = 0;
 const QString kInvalidPortTitle = QStringLiteral("Invalid port.");
 const QString kInvalidPortText =
     QStringLiteral("The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
+const QString kPortWentAway =
+    QStringLiteral("The CW key line's port went away: nothing is keyed until it is back and CW is sent again.");
 
 }  // namespace
 
@@ -119,7 +121,11 @@ bool CWKeyer::waitUnit(std::int64_t startNs, bool keyDown) {
 
 void CWKeyer::Transmit(const QString& ch) {
   if (s.KeyingType == 0 || stopped_) return;
-  if ((s.KeyingType == 1 || s.KeyingType == 2) && !Comm.isOpen()) CWSetup();
+  const bool serial = s.KeyingType == 1 || s.KeyingType == 2;
+  if (serial && !Comm.isOpen()) {
+    CWSetup();
+    if (lineLost_) return;  // its port is away: nothing keyed
+  }
   if (stopped_) return;
   QString units = morse::pattern(ch);
   if (ch == QLatin1String("!")) {
@@ -138,12 +144,14 @@ void CWKeyer::Transmit(const QString& ch) {
   if (set.timing == CWTiming::Loop && !(set.LoopsPer60ms > 0)) return;
 
   bool down = false;
+  const bool opened = serial && Comm.isOpen();
   for (QChar u : units) {
     const bool keyDown = u == u'1';
     const std::int64_t start = clock().monotonicNs();
     const bool ok = setLine(keyDown);
     if (ok) down = keyDown;
-    if (!ok || !waitUnit(start, keyDown)) {
+    // A port that went away during the unit (told from the wait) ends the character.
+    if (!ok || !waitUnit(start, keyDown) || (opened && !Comm.isOpen())) {
       // Never left keyed: every early exit after a key-down raises the line.
       if (down && !stopped_) setLine(false);
       return;
@@ -165,7 +173,13 @@ void CWKeyer::CWSetup() {
     Comm.setDTREnable(false);
     Comm.setRTSEnable(false);
     failed = !Comm.open();
+    // Away rather than wrong: said on the status line, no box per character.
+    if (failed && serialEntryGone(s.ProgDir, port)) {
+      portWentAway();
+      return;
+    }
   }
+  lineLost_ = false;
   if (!failed) return;
   const int unloads = setupUnloads;
   dialogs().beep();
@@ -248,19 +262,32 @@ void CWKeyer::LoopThroughCWBuffer() {
   // it sends what is in the buffer next.
   if (s.CWSending == 1) return;
   s.CWSending = 1;
+  // The buffer's echo on the status line leaves a lost key line's notice standing.
+  const auto echo = [this] {
+    return set.Check1 != 0 && main && !(lineLost_ && (s.KeyingType == 1 || s.KeyingType == 2));
+  };
   while (!s.CWBuffer.isEmpty() && !stopped_) {
     const QString ch = s.CWBuffer.left(1);
     s.CWBuffer.remove(0, 1);
     Transmit(ch);
-    if (set.Check1 != 0 && main) main->setStatus(s.CWBuffer);
+    if (echo()) main->setStatus(s.CWBuffer);
     QCoreApplication::processEvents();
   }
   // The repeat interval runs from the end of the drain; a 0 ms timer would
   // fire on every pass of the event loop, so none is started.
   if (s.CWRepeat == 1 && set.repeatMs > 0 && !stopped_) tmrRepeat.start(set.repeatMs);
   s.CWSending = 0;
-  if (set.Check1 != 0 && main)
+  if (echo())
     main->setStatus(s.KeyboardCW != 0 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());
+}
+
+void CWKeyer::portWentAway() {
+  s.CWBuffer.clear();
+  disableRepeat();
+  if (lineLost_) return;
+  lineLost_ = true;
+  if (main) main->setStatus(kPortWentAway);
+  dialogs().beep();
 }
 
 void CWKeyer::tmrRepeat_Timer() {

@@ -89,11 +89,17 @@ class CWKeyer : public QObject {
   bool stopped() const { return stopped_; }
   // Up on every line this keyer may have keyed.
   void raiseLines();
+  // The serial key line's port went away (its device vanished, or an open
+  // found the entry it had opened through gone): the message and the repeat
+  // are dropped, and the main window is told once per loss, with a beep.
+  // The next CW sent once the port is back opens it.
+  void portWentAway();
 
  private:
   bool setLine(bool down);  // by the key line ticked now
   bool waitUnit(std::int64_t startNs, bool keyDown);
   bool stopped_ = false;
+  bool lineLost_ = false;  // told; cleared by the next open of the line
 };
 
 }  // namespace fd

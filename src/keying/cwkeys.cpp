@@ -19,6 +19,7 @@ void KeyingService::initCW() {
   cw_->setupVisible = [this] { return cwFrm_ && cwFrm_->isVisible(); };
   cw_->showSetupModal = [this] { showCWSetup(true); };
   cw_->settingsChanged = [this] { if (cwFrm_) cwFrm_->fillFromSettings(); };
+  Comm->onVanished = [this](const QString&) { cw_->portWentAway(); };
 }
 
 CWFrm* KeyingService::cwFrm() { return cwFrm_.data(); }

@@ -105,6 +105,7 @@ bool PhoneKeyer::keyLines() {
 
   if (serial) {
     if (!comm_.isOpen()) PhoneSetup();
+    if (pttLost_) return false;  // its port is away: nothing keyed or played
     keyedSerial_ = want;
     setSerialKeyLine(comm_, want == Serial::Rts, true);
   }
@@ -217,13 +218,27 @@ void PhoneKeyer::PhoneSetup() {
   comm_.setCommPort(port > 2147483647.0 ? 0 : static_cast<int>(std::nearbyint(port)));
   comm_.setDTREnable(false);
   comm_.setRTSEnable(false);
-  if (comm_.open()) return;
+  const bool opened = comm_.open();
+  // Away rather than wrong: said on the status line, no box per message.
+  if (!opened && serialEntryGone(s.ProgDir, comm_.commPort())) {
+    portWentAway();
+    return;
+  }
+  pttLost_ = false;
+  if (opened) return;
   dialogs().beep();
   dialogs().message(QStringLiteral("Invalid port."),
                     QStringLiteral("The port you have selected for Phone keying is invalid.  Please select another or "
                                    "enter 0 for none."),
                     Buttons::Ok, Icon::Information);
   if (showWindowModal && !(windowVisible && windowVisible())) showWindowModal();
+}
+
+void PhoneKeyer::portWentAway() {
+  releaseAll();
+  if (pttLost_) return;
+  pttLost_ = true;
+  if (tell) tell(QStringLiteral("The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again."));
 }
 
 void PhoneKeyer::stopRepeat() {

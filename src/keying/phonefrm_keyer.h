@@ -57,7 +57,7 @@ class PhoneKeyer : public QObject {
   std::function<void()> closeWinKey;                 // frmWinKey.cmdCloseWinkey_Click
   std::function<void()> closeCwPort;                 // the CW key line's serial port
   std::function<void()> stopPrompt;                  // a voice prompt playing, stopped before PTT is keyed
-  std::function<void(const QString&)> tell;          // a message that did not go out: status line and beep
+  std::function<void(const QString&)> tell;          // the status line, with a beep: a message not sent or cut, the port away
   // Out32: one byte to an I/O port (the shared parallel handle); false when
   // the port cannot be written. Tests put a recorder in its place.
   std::function<bool(int address, int value)> out32;
@@ -66,6 +66,11 @@ class PhoneKeyer : public QObject {
   void Timer1_Timer();
   void tmrRepeat_Timer();
   void PhoneSetup();
+  // The PTT port went away (its device vanished, or an open found the entry
+  // it had opened through gone): cancelled and the play stopped, told once
+  // per loss on the status line with a beep. The next message sent once the
+  // port is back opens it.
+  void portWentAway();
   void stopRepeat();                  // "Stop": PhoneRepeat 0, tmrRepeat off
   void disableRepeat() { tmrRepeat.stop(); }
   bool playing() const { return player_ && player_->playing(); }
@@ -109,6 +114,7 @@ class PhoneKeyer : public QObject {
   std::int64_t settleUntil_ = -1;
   std::int64_t progressAt_ = -1;    // the position last moved (or the sound started)
   std::int64_t lastPosition_ = 0;
+  bool pttLost_ = false;          // the PTT port's loss told; cleared by its next open
   SoundCeiling ceiling_;
   ProgramState& s;
   SerialPort& comm_;

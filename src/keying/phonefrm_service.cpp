@@ -30,6 +30,9 @@ PhoneKeyer& KeyingService::phoneKeyer() {
       if (main) main->setStatus(text);
       dialogs().beep();
     };
+    CommPhone->onVanished = [this](const QString&) {
+      if (phone) phone->portWentAway();
+    };
   }
   return *phone;
 }

@@ -61,6 +61,7 @@ void WinKeyer::cmdOpenWinkey_Click() {
   if (comm_.isOpen()) comm_.close();
   int version = 0;
   const int result = wk.wk_open(version, WinKeyPort, programFolder);
+  if (result == 0) away_ = false;  // a later loss is a new one
   if (version == 0 && result != -8) {
     dialogs().message(QStringLiteral("Unable to establish connection with Winkey."),
                       QStringLiteral("Unable to establish connection with WinKey on com port %1.  Please check to make "
@@ -135,6 +136,15 @@ void WinKeyer::setMode(int v) {
 void WinKeyer::WKTransmit() {
   // A drain is running: it sends these characters in their order.
   if (transmitting_ || stopped_) return;
+  // Its port went away and is not back: nothing opened or written, no box
+  // per message; the loss is told once.
+  if (s.WinKeyOpen == 0 && serialEntryGone(programFolder, WinKeyPort)) {
+    s.CWBuffer.clear();
+    s.CWRepeat = 0;  // nor does the F1 repeat send once it is back
+    if (!away_ && tellPortAway) tellPortAway();
+    away_ = true;
+    return;
+  }
   if (s.WinKeyOpen == 0) cmdOpenWinkey_Click();
   if (s.WinKeyOpen == 0) {
     s.CWBuffer.clear();
@@ -191,6 +201,8 @@ bool WinKeyer::portWentAway() {
   // and says so when no keyer answers.
   cmdCloseWinkey_Click();
   s.CWBuffer.clear();
+  if (!away_ && tellPortAway) tellPortAway();
+  away_ = true;
   return true;
 }
 

@@ -34,6 +34,8 @@ class WinKeyer {
   // CWFrm's speed box; the program folder for the port map.
   std::function<QString()> cwSpeed;
   QString programFolder;
+  // The main window told that the keyer's port went away (the service's).
+  std::function<void()> tellPortAway;
 
   // The load step without the window: defaults, WK.txt, the CW speed, the port box.
   void load(const QString& fieldDayDir);
@@ -60,8 +62,8 @@ class WinKeyer {
   // Every loop stopped, then 0A and 00 03, then the port closed.
   void release();
   // The open keyer's port went away: closed as by Close, the waiting text
-  // dropped. False (nothing done) when no keyer was open or the program is
-  // ending.
+  // dropped, and told once per loss. False (nothing done) when no keyer was
+  // open or the program is ending.
   bool portWentAway();
 
  private:
@@ -70,6 +72,7 @@ class WinKeyer {
   SerialPort& commPhone_;
   bool transmitting_ = false;
   bool stopped_ = false;
+  bool away_ = false;  // the port's loss told; cleared by the next open
 };
 
 }  // namespace fd

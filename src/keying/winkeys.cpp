@@ -15,15 +15,18 @@ void KeyingService::initWinKey() {
   cw_->wkTransmit = [this] { winKeyer().WKTransmit(); };
   cw_->wkWpm = [this](int n) { wk_->wk.wk_wpm(n); };
   WinKeyComm->onVanished = [this](const QString&) { winKeyPortGone(); };
+  // Told where the operator looks while sending.
+  wk_->tellPortAway = [this] {
+    if (main) main->setStatus(QStringLiteral("The WinKey's port went away: the keyer is closed until CW is sent again."));
+    dialogs().beep();
+  };
 }
 
-// Told where the operator looks while sending; the setup window, when
-// shown, says "Closed".
+// The F1 repeat ends with the keyer; the setup window, when shown, says "Closed".
 void KeyingService::winKeyPortGone() {
   if (!wk_->portWentAway()) return;
+  cw_->disableRepeat();
   if (wkFrm_) wkFrm_->refresh();
-  if (main) main->setStatus(QStringLiteral("The WinKey's port went away: the keyer is closed until CW is sent again."));
-  dialogs().beep();
 }
 
 WinKeyer& KeyingService::winKeyer() {

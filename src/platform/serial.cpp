@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSet>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,14 +12,35 @@
 
 namespace fd {
 
+namespace {
+
+QString portEntry(const QString& progDir, int n) {
+  return QDir(progDir.isEmpty() ? QDir::currentPath() : progDir).filePath(QStringLiteral("ports/com%1").arg(n));
+}
+
+// The entries some port of this run has opened through: one map for every
+// port object, so a port that another keyer closed keeps its device too.
+QSet<QString>& entriesOpened() {
+  static QSet<QString> opened;
+  return opened;
+}
+
+}  // namespace
+
 QString serialDevice(const QString& progDir, int n) {
   if (n < 1) return {};
-  const QString entry = QDir(progDir.isEmpty() ? QDir::currentPath() : progDir)
-                            .filePath(QStringLiteral("ports/com%1").arg(n));
+  const QString entry = portEntry(progDir, n);
   const QFileInfo fi(entry);
   // A dangling link is still the entry: it fails to open like a missing port.
-  if (fi.exists() || fi.isSymLink()) return entry;
+  // So is an entry gone after an open of this run: port N stays its device.
+  if (fi.exists() || fi.isSymLink() || entriesOpened().contains(entry)) return entry;
   return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+}
+
+bool serialEntryGone(const QString& progDir, int n) {
+  if (n < 1) return false;
+  const QString entry = portEntry(progDir, n);
+  return entriesOpened().contains(entry) && !QFileInfo::exists(entry);
 }
 
 SerialSettings parseSerialSettings(const QString& text) {
@@ -83,7 +105,12 @@ class QtSerialPort final : public SerialPort {
     return !port_.isOpen() || port_.setRequestToSend(on);
   }
 
-  bool open() override { return openDevice(serialDevice(progDir_, commPort_)); }
+  bool open() override {
+    const QString device = serialDevice(progDir_, commPort_);
+    if (!openDevice(device)) return false;
+    if (device == portEntry(progDir_, commPort_)) entriesOpened().insert(device);
+    return true;
+  }
 
   bool reopen() override { return openDevice(device_); }
 

@@ -7,7 +7,11 @@
 // Port number N >= 1 maps to the entry "ports/comN" in the program folder when
 // one exists (a link to /dev/ttyUSB0, or in tests to a pseudo-terminal; a
 // dangling link fails to open like a missing port), else /dev/ttyS(N-1).
-// 0 is none. The map is looked up at every open.
+// 0 is none. The map is looked up at every open. Once a port of this run has
+// opened through the entry "ports/comN", port N is that entry for the rest of
+// the run, for every port object: with the entry gone (an adapter pulled, a
+// socat pair ended) port N fails to open like a missing port rather than
+// opening whatever device /dev/ttyS(N-1) is.
 //
 // Properties are stored while the port is closed and take effect at open.
 // Linux raises DTR and RTS when it opens a tty: right after open both are set
@@ -25,6 +29,10 @@ namespace fd {
 
 // The device behind port number n, or empty for n < 1.
 QString serialDevice(const QString& progDir, int n);
+// True when port n has opened through its entry in this run and that entry
+// leads to no device now (gone, or a dangling link): the port is away, not
+// wrong, and an open fails until the entry is back.
+bool serialEntryGone(const QString& progDir, int n);
 
 // The parsed line settings text ("4800,N,8,2"); ok false when it does not parse.
 struct SerialSettings {

@@ -3,9 +3,9 @@
 # socat pair as ports/com5: CW Setup, "WinKey", "Configure Winkey", port 5,
 # Open, Done (WK.txt); in mode CW, F1 reaches the simulator; Esc while it is
 # busy clears it (0A); the pair ended while the keyer sends: the keyer is
-# closed, so the next F1 tries to open it and says that no keyer answers,
-# and once the pair is made again F1 opens it and sends the message alone;
-# SIGTERM ends with 0A 00 03.
+# closed, the next F1 with ports/com5 away opens no device and brings up no
+# box, and once the pair is made again F1 opens it and sends the message
+# alone; SIGTERM ends with 0A 00 03.
 #
 # Usage: winkey.sh PROGRAM_DIR SCRATCH_DIR SIMULATOR
 E2E_LIMIT=200
@@ -87,17 +87,14 @@ sleep 1
 window_hidden "Unable to establish" || fail "a box came up when the keyer's port went away"
 screenshot winkey-port-gone "$MID"
 log "the keyer's pair ended during a message"
-# The next F1 opens the keyer again: no keyer there, one box, nothing kept.
+# The next F1 with the port's entry away: no other device opened, no box.
 key F1
-wait_for 10 window_visible "Unable to establish connection with Winkey" ||
-  fail "F1 after the loss did not try to open the keyer"
-sleep 0.5
-screenshot winkey-gone-f1 "$(visible_id "Unable to establish")"
-key_in "Unable to establish connection with Winkey" Return
-wait_for 5 window_hidden "Unable to establish" || fail "Enter did not close the box"
 sleep 1.5
-window_hidden "Unable to establish" || fail "a second box came: the message was kept"
-log "F1 with the keyer gone: the box for no keyer"
+window_hidden "Unable to establish" || fail "F1 with the keyer's port away brought up a box"
+TTYS=$(ls -l "/proc/$FD_PID/fd" 2>/dev/null | grep -c '/dev/ttyS')
+[ "$TTYS" = 0 ] || fail "the program holds a /dev/ttyS* device: $(ls -l "/proc/$FD_PID/fd" | grep /dev/ttyS)"
+screenshot winkey-gone-f1 "$MID"
+log "F1 with the keyer's port away: nothing opened, no box"
 # The pair made again: F1 opens the keyer and sends the message alone.
 : >"$WKLOG"
 serial_pair 5 "$SCRATCH/far"

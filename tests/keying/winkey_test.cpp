@@ -191,8 +191,9 @@ TEST_F(WinKeyTest, TheCWKeyerHandsOverThroughTheService) {
 
 // The keyer's pair ends while F1's message goes out: the keyer is closed as
 // by Close, the rest of the message dropped, and the main window told once
-// with one beep. The next F1 opens it again: with no keyer there, the box
-// for no keyer; with the pair made again, the open sequence and the message.
+// with one beep. While its entry is away (removed, or a dangling link) F1
+// opens nothing, writes nothing and brings up no box; with the pair made
+// again at the entry, the next F1 opens it: the open sequence and the message.
 TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
   state.KeyingType = 5;
   service->cw().set.Text[1] = QStringLiteral("CQ FD");
@@ -227,17 +228,21 @@ TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
   EXPECT_EQ(fake->dialogs->beeps, 1);
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
 
-  // Gone, as socat leaves it: the link removed.
-  QFile::remove(path(QStringLiteral("ports/com5")));
-  ASSERT_TRUE(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("ports/com5"))));
-  fake->dialogs->answers = {Answer::Ok};
-  service->fKeyCW(f1);
-  settle();
-  EXPECT_EQ(fake->dialogs->titles().join(u'|').toStdString(), "Unable to establish connection with Winkey.");
-  EXPECT_EQ(wk().lblOpenStatus.toStdString(), "Com Open Failed");
-  EXPECT_TRUE(state.CWBuffer.isEmpty());
-  EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), 1);
-  EXPECT_EQ(fake->dialogs->beeps, 1);
+  // Away, as socat leaves it (the link removed), or as a link to a pulled adapter (dangling).
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "removed");
+    QFile::remove(path(QStringLiteral("ports/com5")));
+    if (dangling) ASSERT_TRUE(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("ports/com5"))));
+    service->fKeyCW(f1);
+    settle();
+    EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+    EXPECT_EQ(wk().lblOpenStatus.toStdString(), "Closed");
+    EXPECT_FALSE(service->WinKeyComm->isOpen());
+    EXPECT_TRUE(test::devicesHeld().filter(QStringLiteral("/dev/ttyS")).isEmpty());
+    EXPECT_TRUE(state.CWBuffer.isEmpty());
+    EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), 1);
+    EXPECT_EQ(fake->dialogs->beeps, 1);
+  }
 
   // Made again at the same entry.
   sim::WinKeySim again;
@@ -250,7 +255,9 @@ TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
   EXPECT_EQ(wk().lblOpenStatus.toStdString(), "WK Success!");
   EXPECT_TRUE(again.wire().startsWith(QStringLiteral("00 04 55 00 02 "))) << again.wire().toStdString();
   EXPECT_TRUE(again.wire().endsWith(QStringLiteral("0E 00 43 51 20 46 44"))) << again.wire().toStdString();
-  EXPECT_EQ(fake->dialogs->shown.size(), 1);
+  EXPECT_TRUE(test::devicesHeld().contains(again.slavePath()));
+  EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+  EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), 1);
   EXPECT_EQ(fake->dialogs->beeps, 1);
 }
 
@@ -316,6 +323,40 @@ TEST_F(WinKeyTest, ThePhoneKeyerClosesAnOpenWinKeyBeforeTakingThePort) {
   EXPECT_FALSE(service->WinKeyComm->isOpen());
   EXPECT_TRUE(service->CommPhone->isOpen());
   EXPECT_TRUE(fake->dialogs->shown.empty());
+}
+
+// The keyer closed by another keyer (the voice keyer took port 5), then its
+// entry gone: the next F1 opens nothing and writes nothing, with no box; the
+// loss is told once. With the entry back, F1 opens the keyer there.
+TEST_F(WinKeyTest, AFreshOpenAfterAnotherKeyerClosedThePortFindsItsEntryGone) {
+  state.KeyingType = 5;
+  service->cw().set.Text[1] = QStringLiteral("CQ FD");
+  wk().cmdOpenWinkey_Click();
+  ASSERT_EQ(state.WinKeyOpen, 23);
+  PhoneKeyer& phone = service->phoneKeyer();
+  phone.settings.Text10 = QStringLiteral("5");
+  phone.PhoneSetup();
+  ASSERT_EQ(state.WinKeyOpen, 0);
+  phone.unload();  // the port closed
+  QFile::remove(path(QStringLiteral("ports/com5")));
+  settle();
+  sim.log.clear();
+  int f1 = 112;
+  for (int i = 0; i < 2; ++i) service->fKeyCW(f1);
+  settle();
+  EXPECT_TRUE(sim.log.isEmpty()) << sim.wire().toStdString();
+  EXPECT_FALSE(service->WinKeyComm->isOpen());
+  EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+  EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).join(u'|').toStdString(),
+            "setStatus The WinKey's port went away: the keyer is closed until CW is sent again.");
+  EXPECT_EQ(fake->dialogs->beeps, 1);
+
+  ASSERT_TRUE(QFile::link(sim.slavePath(), path(QStringLiteral("ports/com5"))));
+  service->fKeyCW(f1);
+  settle();
+  EXPECT_EQ(state.WinKeyOpen, 23);
+  EXPECT_TRUE(sim.wire().endsWith(QStringLiteral("43 51 20 46 44"))) << sim.wire().toStdString();
+  EXPECT_EQ(fake->dialogs->beeps, 1);
 }
 
 TEST_F(WinKeyTest, LeaveChecks) {

@@ -11,6 +11,7 @@
 
 #include "platform/serial.h"
 #include "platform/wait.h"
+#include "testenv.h"
 
 namespace fd {
 namespace {
@@ -29,6 +30,53 @@ TEST(SerialPortMap, LinkPresentAbsentAndDangling) {
   port->setCommPort(2);
   EXPECT_FALSE(port->open());  // dangling: no fallback to /dev/ttyS1
   EXPECT_FALSE(port->error().isEmpty());
+}
+
+// Once a port has opened through its entry, port N is that entry for the
+// run, for every port object: removed after the open (a socat pair ended) or
+// left dangling, it fails like a missing port and the map never gives
+// /dev/ttyS(N-1). A number whose entry has not opened, here or in another
+// program folder, keeps the map as it was. (Port 64: no machine has the
+// /dev/ttyS63 it would fall back to, so no test opens a real device.)
+TEST(SerialPortMap, AnEntryThatOpenedStaysThePortsDeviceForTheRun) {
+  QTemporaryDir dir, other;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ports")));
+  const QString entry = dir.filePath(QStringLiteral("ports/com64"));
+  test::SocatPair pair(entry, dir.filePath(QStringLiteral("far")));
+  ASSERT_TRUE(pair.make());
+  EXPECT_FALSE(serialEntryGone(dir.path(), 64));  // not opened yet
+  auto first = makeQtSerialPort();
+  first->setProgramFolder(dir.path());
+  first->setCommPort(64);
+  ASSERT_TRUE(first->open()) << first->error().toStdString();
+  first->close();
+
+  struct Row { const char* what; std::function<void()> make; };
+  const Row rows[] = {
+      {"removed with its pair", [&] { pair.end(); }},
+      {"a dangling link", [&] { QFile::link(dir.filePath(QStringLiteral("gone")), entry); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.make();
+    EXPECT_EQ(serialDevice(dir.path(), 64).toStdString(), entry.toStdString());
+    EXPECT_TRUE(serialEntryGone(dir.path(), 64));
+    auto another = makeQtSerialPort();  // another keyer's port
+    another->setProgramFolder(dir.path());
+    another->setCommPort(64);
+    EXPECT_FALSE(another->open());
+    EXPECT_EQ(another->error(), QStringLiteral("Port not found"));
+    EXPECT_FALSE(first->open());
+  }
+  QFile::remove(entry);
+  EXPECT_EQ(serialDevice(dir.path(), 65), QStringLiteral("/dev/ttyS64"));
+  EXPECT_EQ(serialDevice(other.path(), 64), QStringLiteral("/dev/ttyS63"));
+  EXPECT_FALSE(serialEntryGone(other.path(), 64));
+
+  ASSERT_TRUE(pair.make());  // made again at the same link
+  EXPECT_FALSE(serialEntryGone(dir.path(), 64));
+  ASSERT_TRUE(first->open()) << first->error().toStdString();
+  first->close();
 }
 
 TEST(SerialSettingsText, Parses) {

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QThread>
 #include <csignal>
@@ -108,6 +110,37 @@ bool pump(const std::function<bool()>& done, int ms) {
     QThread::msleep(1);
   }
   return done();
+}
+
+SocatPair::~SocatPair() {
+  if (socat_.state() != QProcess::NotRunning) end();
+}
+
+bool SocatPair::make() {
+  socat_.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + near_,
+                                         QStringLiteral("pty,raw,echo=0,link=") + far_});
+  if (!socat_.waitForStarted(3000)) return false;
+  return pump([&] { return QFile::exists(near_) && QFile::exists(far_); });
+}
+
+void SocatPair::end() {
+  socat_.terminate();  // socat removes its links as it goes
+  if (!socat_.waitForFinished(3000)) {
+    socat_.kill();
+    socat_.waitForFinished(3000);
+  }
+}
+
+QString SocatPair::nearDevice() const { return QFileInfo(near_).symLinkTarget(); }
+
+QStringList devicesHeld() {
+  QStringList held;
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+    const QString target = QFile::symLinkTarget(fds.filePath(fd));
+    if (target.startsWith(QLatin1String("/dev/"))) held << target;
+  }
+  return held;
 }
 
 void touchAt(const QString& path, const QDateTime& when) {

@@ -2,6 +2,7 @@
 // Shared test fixtures: a temporary program folder, the fake clock, screen
 // and scripted dialogs installed in place of the real ones.
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,5 +126,27 @@ void pasteByMenu(KeyBox* box, const QString& text);
 // Creates the file when missing and sets its last-change time, as a file
 // left by an earlier run shows it.
 void touchAt(const QString& path, const QDateTime& when);
+
+// A socat pseudo-terminal pair, one end linked as `near` (a program folder's
+// "ports/comN"), the other as `far`. Ended, socat takes both links away, as
+// a pulled adapter's link goes with the adapter.
+class SocatPair {
+ public:
+  SocatPair(QString near, QString far) : near_(std::move(near)), far_(std::move(far)) {}
+  ~SocatPair();
+  // Started, with both links there.
+  bool make();
+  // Stopped, its links gone.
+  void end();
+  // The device the near link leads to (/dev/pts/N).
+  QString nearDevice() const;
+
+ private:
+  QString near_, far_;
+  QProcess socat_;
+};
+
+// The devices (/dev/...) this process holds open now.
+QStringList devicesHeld();
 
 }  // namespace fd::test
