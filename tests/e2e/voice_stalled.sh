@@ -2,15 +2,18 @@
 # A sound server that stops answering while the voice keyer transmits: the
 # log goes on. A private pulseaudio with a null sink; F1 plays a 20 s message
 # with DTR of port 2 keyed (a socat pseudo-terminal, the lines read through
-# the modem-line shim); the server is stopped (SIGSTOP). A contact is typed
+# the modem-line shim); the server is stopped (SIGSTOP) 1 s in. The message
+# stops sounding, so it is cut: DTR goes within 2 s. A contact is typed
 # and logged (its line within 1 s of Enter); voice navigation is on for all
-# data fields, so Tab into Class asks for a prompt, which must not play on
-# the air. A duplicate is typed: refused as ever, and its "Dupe" prompt,
-# which would go on the air, holds nothing; a contact typed 3.5 s after the
-# Tab is logged within 1 s of Enter. Esc releases DTR. File > Exit ends the
-# program within 3 s, status 0, no core file, DTR off, no helper left; so do
-# SIGTERM, SIGHUP and SIGINT, each sent to a new run with a message keyed and
-# the server stopped, which leave the log and the settings file as they were.
+# data fields, so Tab into Class asks for a prompt. A duplicate is typed:
+# refused as ever; its "Dupe" prompt, which the stopped server never begins,
+# holds the keys 2 s (the prompt's ceiling) and the duplicate hold 3 s more;
+# a contact typed 5.5 s after the Tab is logged within 1 s of Enter. F1 with
+# the server still stopped keys nothing; the server continued, F1 keys DTR
+# and plays, Esc releases DTR. With the server stopped again, File > Exit ends the program
+# within 3 s, status 0, no core file, DTR off, no helper left; so do SIGTERM,
+# SIGHUP and SIGINT, each sent to a new run with a message keyed and the
+# server stopped, which leave the log and the settings file as they were.
 #
 # Usage: voice_stalled.sh PROGRAM_DIR SCRATCH_DIR SHIM_LIBRARY
 source "$(dirname "$0")/lib.sh"
@@ -51,7 +54,11 @@ key F1
 wait_for 10 dtr_now on || fail "F1 did not key DTR: $(tail -n 5 "$MODEM" 2>/dev/null | tr '\n' ' ')"
 sleep 1
 kill -STOP "$PULSE_PID"
+STOP_AT=$(now_ms)
 log "F1 keyed DTR; sound server stopped"
+within_ms "$STOP_AT" 2000 dtr_now off || fail "the stalled message still held DTR 2 s after the server stopped"
+log "the stalled message was cut: DTR off $(($(now_ms) - STOP_AT)) ms after the stop"
+screenshot message-cut "$MID"
 
 # Types a contact into the entry fields and checks that its line is in the
 # log within 1 s of Enter: CALL CLASS SECTION, then the count of lines expected.
@@ -76,21 +83,34 @@ log_contact k1ab 2a ct 1
 timeout 10 xdotool type --delay 40 "k1ab" || fail "xdotool type failed"
 TAB_AT=$(now_ms)
 key Tab
-# Past the duplicate hold (3 s from the end of the prompt's wait, which has
-# nothing to wait for).
-while [ $(($(now_ms) - TAB_AT)) -lt 3500 ]; do sleep 0.05; done
+# Past the "Dupe" prompt's ceiling (2 s: the stopped server never begins
+# it) and the duplicate hold that follows it (3 s).
+while [ $(($(now_ms) - TAB_AT)) -lt 5500 ]; do sleep 0.05; done
 log_contact w2xyz 1a eny 2
 [ "$(grep -c '' "$PROG/fdlog.dat")" -eq 2 ] || fail "the duplicate was logged: $(cat "$PROG/fdlog.dat")"
-dtr_now on || fail "DTR went off while the message should still sound"
-log "duplicate refused; the next contact logged 3.5 s after its Tab"
+dtr_now off || fail "DTR keyed again while the server is stopped"
+log "duplicate refused; the next contact logged 5.5 s after its Tab"
 screenshot logged-while-stopped "$MID"
 
+# ---- F1 with the server still stopped: nothing keyed; continued, F1 plays ----
+CHANGES=$(dtr_changes | wc -l)
+key F1
+sleep 2.5
+[ "$(dtr_changes | wc -l)" -eq "$CHANGES" ] || fail "F1 keyed DTR with the sound server stopped: $(dtr_changes | tail -n 2 | tr '\n' ' ')"
+screenshot not-sent "$MID"
+log "F1 with the server stopped keyed nothing"
+kill -CONT "$PULSE_PID"
+key F1
+wait_for 5 dtr_now on || fail "F1 after the server went on did not key DTR"
+log "the server went on: F1 keyed DTR"
+sleep 0.5
 ESC_AT=$(now_ms)
 key Escape
 within_ms "$ESC_AT" 500 dtr_now off || fail "Esc did not release DTR within 0.5 s"
 log "Esc released DTR"
+kill -STOP "$PULSE_PID"
 
-# ---- File > Exit, the server still stopped ----
+# ---- File > Exit, the server stopped ----
 EXIT_AT=$(now_ms)
 keys alt+f e
 within_ms "$EXIT_AT" 3000 bash -c "! kill -0 $FD_PID 2>/dev/null" || fail "the program had not ended 3 s after File > Exit"
