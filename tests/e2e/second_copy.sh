@@ -38,6 +38,7 @@ for age in now "1 hour ago"; do
   start_program
   wait_for 20 window_shown "$BOX" || fail "($age) the second start showed no \"Log Already Open\" box"
   no_other_window "^($MAIN|Log Already Open)"
+  [ "$age" = now ] && screenshot second-copy-refused
   key_in "$BOX" Return
   wait_program_end
   [ "$FD_RC" -eq 1 ] || fail "($age) the refused start ended with status $FD_RC, not 1"
