@@ -238,7 +238,9 @@ void PhoneKeyer::portWentAway() {
   releaseAll();
   if (pttLost_) return;
   pttLost_ = true;
-  if (tell) tell(QStringLiteral("The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again."));
+  if (tell)
+    tell(QStringLiteral(
+        "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again."));
 }
 
 void PhoneKeyer::stopRepeat() {

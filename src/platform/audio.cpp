@@ -114,14 +114,14 @@ class HelperAudioPlayer final : public AudioPlayer {
   void discard() override {
     opened_.clear();
     endRequest("close");
+    output_.reset();
+    asked_ = false;
     if (!proc_) return;
     // Killed: a sound it was sent may still sit in a server that held it.
     if (soundId_ >= 0) markStaleAudioRisk();
     QProcess* p = proc_;
     dropHelper();
     p->kill();
-    output_.reset();
-    asked_ = false;
   }
 
   // A stop or close sent and not yet answered for kStaleAnswerMs.
@@ -131,11 +131,13 @@ class HelperAudioPlayer final : public AudioPlayer {
 
  private:
   // A new request: the one under way ended, and a helper that said it has no
-  // output replaced by a new one, which asks again.
+  // output replaced by a new one, which asks again (not more often than
+  // every kReaskMs, so that prompts on every field change start no stream
+  // of helpers on a machine without sound).
   bool request() {
     endRequest("close");
     if (opened_.isEmpty()) return false;
-    if (output_ == false) {
+    if (output_ == false && answeredAt_.elapsed() >= kReaskMs) {
       if (QProcess* p = proc_) {
         dropHelper();
         p->kill();
@@ -143,12 +145,13 @@ class HelperAudioPlayer final : public AudioPlayer {
       output_.reset();
       asked_ = false;
     }
-    if (!startHelper()) return false;
+    if (output_ == false || !startHelper()) return false;
     current_ = ++serial_;
     ready_ = false;
     lost_ = false;
     return true;
   }
+  static constexpr int kReaskMs = 3000;
 
   // The request ends here at once; the helper is told when it has a sound
   // under way, and must answer within kHelperAnswerMs.
@@ -204,6 +207,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   void noOutput() {
     if (output_) return;
     output_ = false;
+    answeredAt_.start();
     if (onOutputAnswer) onOutputAnswer();
   }
 
@@ -218,6 +222,7 @@ class HelperAudioPlayer final : public AudioPlayer {
       const qint64 n = w.value(1).toLongLong();
       if (verb == "output") {
         output_ = w.value(1) == "1";
+        answeredAt_.start();
         if (onOutputAnswer) onOutputAnswer();
       } else if (verb == "ready" && n == current_) {
         ready_ = true;
@@ -277,6 +282,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   QTimer watchdog_;
   std::deque<Sent> unanswered_;
   std::optional<bool> output_;
+  QElapsedTimer answeredAt_;  // when output_ was last answered
   bool asked_ = false;
   QString opened_;
   qint64 serial_ = 0;    // numbers the plays, stops and closes
