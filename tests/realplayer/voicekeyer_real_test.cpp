@@ -4,27 +4,39 @@
 // "--child ROW FOLDER"), with PULSE_SERVER pointing at the server of the row;
 // the helper processes are this executable too. The child keys a recording
 // serial port and prints each step on its own line with the milliseconds
-// since its request; this process stops and continues the server when the
+// since its request and the monotonic clock's milliseconds (the same clock
+// in every process); this process stops and continues the server when the
 // child says, and watches.
 //   silent: a socket that accepts and never answers. The helper's first
 //           listing of the devices waits on it: the message waits unkeyed
-//           and is dropped 2 s after the request.
+//           and is dropped, told, 2 s after the request.
 //   stalled rows: a private pulseaudio with a null sink plays a first
 //           message to its end (PTT goes because the player reported the
 //           end); the server is then stopped (SIGSTOP) at one moment of the
 //           table and a 3 s message asked for; 0.5 s later Esc, Exit (what
 //           the signals run too), the main window's close, or nothing.
-//           PTT must go within 100 ms of the action, or by the 2 s ceiling
-//           when left alone; the child's event loop must answer a 10 ms
+//           A message asked for while the server is stopped never keys PTT:
+//           the action drops it, or, left alone, it is told as not sent 2 s
+//           after the request. One playing when the server stops is released
+//           within 100 ms of the action, or, left alone, cut and told about
+//           1 s after the stall. The child's event loop must answer a 10 ms
 //           timer within 100 ms throughout (less the time the kernel kept
 //           the ready child off both cores, which a load run makes long),
 //           and the child must end tidily at once, whatever the stopped
 //           server holds.
+//   script rows: the child carries out one command a line from this
+//           process (press a key, Esc, a prompt, ...), while this process
+//           stops, continues, kills and starts servers and records the null
+//           sink's monitor with parec. The recording is lined up with the
+//           child's PTT by the monotonic clock: this process notes, every
+//           5 ms, how much of it has reached its file. Sounds are told apart
+//           by frequency (each message a tone of its own).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,11 +47,19 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/state.h"
 #include "keying/keyingservice.h"
@@ -50,8 +70,8 @@
 namespace fd::test {
 namespace {
 
-// A mono 8 kHz 16-bit WAV of a 440 Hz tone.
-void writeTone(const QString& file, int ms) {
+// A mono 8 kHz 16-bit WAV of a tone (440 Hz unless told).
+void writeTone(const QString& file, int ms, int hz = 440) {
   const quint32 samples = static_cast<quint32>(ms) * 8;
   QByteArray b;
   auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char*>(&v), 4); };
@@ -68,9 +88,17 @@ void writeTone(const QString& file, int ms) {
   u16(16);
   b += "data";
   u32(samples * 2);
-  for (quint32 i = 0; i < samples; ++i) u16(static_cast<quint16>(static_cast<qint16>(3000 * std::sin(i * 0.3456))));
+  const double step = 2 * M_PI * hz / 8000.0;
+  for (quint32 i = 0; i < samples; ++i) u16(static_cast<quint16>(static_cast<qint16>(3000 * std::sin(i * step))));
   QFile f(file);
   if (f.open(QIODevice::WriteOnly)) f.write(b);
+}
+
+// CLOCK_MONOTONIC in ms: the same clock in this process, the child and the recorder's watch.
+qint64 monoMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<qint64>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 // ---- the child ----------------------------------------------------------
@@ -78,12 +106,20 @@ void writeTone(const QString& file, int ms) {
 QElapsedTimer sinceRequest;
 std::string lastSaid = "start";  // the step the child was at, for the loop watch
 
+// "WHAT MS MONO": MS a figure (mostly the ms since the request), MONO the monotonic clock now.
 void say(const std::string& what, qint64 ms) {
-  std::printf("%s %lld\n", what.c_str(), static_cast<long long>(ms));
+  std::printf("%s %lld %lld\n", what.c_str(), static_cast<long long>(ms), static_cast<long long>(monoMs()));
   std::fflush(stdout);
   lastSaid = what;
 }
 void say(const std::string& what) { say(what, sinceRequest.elapsed()); }
+// What the keyer tells the operator (the status line): "told MS MONO TEXT".
+void sayTold(const QString& text) {
+  std::printf("told %lld %lld %s\n", static_cast<long long>(sinceRequest.elapsed()), static_cast<long long>(monoMs()),
+              qPrintable(text));
+  std::fflush(stdout);
+  lastSaid = "told";
+}
 
 // The PTT port: every change of RTS is printed as it happens.
 class WatchedPort : public FakeSerialPort {
@@ -162,41 +198,75 @@ class LoopWatch {
   std::string where_ = "start";
 };
 
-// Lets events run until this process's input holds a line; returns it.
+// Lets events run until this process's input holds a line; returns it
+// ("" at the limit or the input's end). Read by hand, not through std::cin,
+// so that lines that came together wait in `pending` rather than in a
+// buffer the poll cannot see.
 std::string awaitLine(int limitMs) {
+  static std::string pending;
+  static bool closed = false;
+  auto takeLine = [](std::string& l) {
+    const size_t at = pending.find('\n');
+    if (at == std::string::npos) return false;
+    l = pending.substr(0, at);
+    pending.erase(0, at + 1);
+    return true;
+  };
+  std::string l;
+  if (takeLine(l)) return l;
   (void)QTest::qWaitFor(
-      [] {
+      [&] {
+        if (closed) return true;
         pollfd p{0, POLLIN, 0};
-        return ::poll(&p, 1, 0) > 0;
+        if (::poll(&p, 1, 0) <= 0) return false;
+        char buf[512];
+        const ssize_t n = ::read(0, buf, sizeof buf);
+        if (n <= 0) closed = true;
+        else pending.append(buf, static_cast<size_t>(n));
+        return pending.find('\n') != std::string::npos;
       },
       limitMs);
-  std::string l;
-  std::getline(std::cin, l);
-  return l;
+  return takeLine(l) ? l : std::string();
 }
+
+// The keying service of the stalled and script rows, its PTT port (the
+// second port it makes, CommPhone) watched: F-keys key RTS of port 2, no
+// loop, and what the keyer tells is printed. No message is set, so the
+// player asks the output nothing until the first one.
+struct ServiceUnderTest {
+  explicit ServiceUnderTest(const QString& folder) {
+    state.ProgDir = folder;
+    int made = 0;
+    setSerialFactory([this, made]() mutable -> std::unique_ptr<SerialPort> {
+      if (made++ != 1) return std::make_unique<FakeSerialPort>();
+      auto p = std::make_unique<WatchedPort>();
+      port = p.get();
+      return p;
+    });
+    svc = std::make_unique<KeyingService>(state);
+    svc->loadWaveSettings();
+    PhoneKeyer& keyer = svc->phoneKeyer();
+    keyer.tell = sayTold;
+    port->playing = [this] { return svc->voicePlaying(); };
+    keyer.settings.Text10 = QStringLiteral("2");
+    keyer.settings.option = WaveSettings::RTS;
+    keyer.settings.txtPHLoop = QStringLiteral("0");
+  }
+  ProgramState state;
+  WatchedPort* port = nullptr;
+  std::unique_ptr<KeyingService> svc;
+};
 
 // The stalled rows: "MOMENT ACTION" with MOMENT one of before, after0,
 // after100, after300, after1000, playing, prompt and ACTION one of esc,
 // exit, close, alone.
 int runStalled(const std::string& moment, const std::string& action, const QString& folder) {
   LoopWatch watch;
-  ProgramState state;
-  state.ProgDir = folder;
-  WatchedPort* port = nullptr;
-  int made = 0;
-  setSerialFactory([&]() -> std::unique_ptr<SerialPort> {
-    if (made++ != 1) return std::make_unique<FakeSerialPort>();
-    auto p = std::make_unique<WatchedPort>();  // the second port made is CommPhone
-    port = p.get();
-    return p;
-  });
-  auto svc = std::make_unique<KeyingService>(state);
-  svc->loadWaveSettings();
+  ServiceUnderTest t(folder);
+  ProgramState& state = t.state;
+  WatchedPort* port = t.port;
+  std::unique_ptr<KeyingService>& svc = t.svc;
   PhoneKeyer& keyer = svc->phoneKeyer();
-  port->playing = [&] { return svc->voicePlaying(); };
-  keyer.settings.Text10 = QStringLiteral("2");
-  keyer.settings.option = WaveSettings::RTS;
-  keyer.settings.txtPHLoop = QStringLiteral("0");
   writeTone(folder + "/one.wav", 300);
   writeTone(folder + "/three.wav", 3000);
   writeTone(folder + "/Call.wav", 1000);
@@ -215,10 +285,11 @@ int runStalled(const std::string& moment, const std::string& action, const QStri
   say("released", port->offAt);
   if (moment == "before" || moment == "prompt") QTest::qWait(moment == "before" ? 1000 : 300);
   if (moment == "playing") {
+    // Stopped well past the sound's first 300 ms, where a stall counts from 1 s.
     QTest::qWait(300);
     press("three.wav");
-    (void)QTest::qWaitFor([&] { return keyer.player().started(); }, 5000);
-    say("begun");
+    (void)QTest::qWaitFor([&] { return keyer.player().positionMs() >= 600; }, 5000);
+    say("begun", keyer.player().positionMs());
   }
   say("stop the server");
   if (awaitLine(15000) != "go") return 1;
@@ -229,12 +300,16 @@ int runStalled(const std::string& moment, const std::string& action, const QStri
   if (moment != "playing") press("three.wav");
   QTest::qWait(500);
   say("keyed at the action", port->rtsEnable() ? 1 : 0);
+  say("on air at the action", svc->voiceOnAir() ? 1 : 0);
   say(action);
   if (action == "esc") svc->stopVoice();
   if (action == "exit") svc->releaseAll();
   if (action == "close") svc->unload(SideWindow::PhoneFrm);
-  (void)QTest::qWaitFor([&] { return !port->rtsEnable(); }, 9000);
+  if (action != "alone") say("on air after the action", svc->voiceOnAir() ? 1 : 0);
+  // Left alone: the message waits for its ceiling, or plays until it is cut.
+  (void)QTest::qWaitFor([&] { return !port->rtsEnable() && !svc->voiceOnAir(); }, 9000);
   say(port->rtsEnable() ? "still keyed" : "off", port->offAt);
+  if (action != "close") say("repeat armed", keyer.tmrRepeat.isActive() || state.PhoneRepeat != 0 ? 1 : 0);
   watch.report();
   // The end as the program has it: the service goes, its players with their helpers.
   QElapsedTimer end;
@@ -252,6 +327,7 @@ struct BareKeyer {
     keyer.settings.Text10 = QStringLiteral("2");
     keyer.settings.option = WaveSettings::RTS;
     keyer.settings.txtPHLoop = QStringLiteral("0");
+    keyer.tell = sayTold;
     writeTone(folder + "/" + file, ms);
     keyer.settings.Text[0] = folder + "/" + file;
   }
@@ -260,26 +336,112 @@ struct BareKeyer {
   PhoneKeyer keyer;
 };
 
-// With the server answering: how long after F1 the sound is heard (the
-// player's position leaves 0), for the first message after start and a
-// second one. Printed, not asserted: a figure to compare between builds.
+// With the server answering: how long after F1 PTT is keyed and the sound
+// is heard (the player's position leaves 0), for the first message after
+// start and a second one. Printed; the parent also finds the first sample
+// in its recording of the output.
 int runStart(const QString& folder) {
   BareKeyer k(folder, QStringLiteral("one.wav"), 600);
   for (const char* which : {"first", "second"}) {
-    QElapsedTimer t;
-    t.start();
+    sinceRequest.start();
+    say(std::string("request ") + which);
     k.keyer.FKeyPhone(112);
     (void)QTest::qWaitFor([&] { return k.keyer.player().started(); }, 5000);
-    say(std::string("heard ") + which, k.keyer.player().started() ? t.elapsed() : -1);
+    say(std::string("heard ") + which, k.keyer.player().started() ? sinceRequest.elapsed() : -1);
     (void)QTest::qWaitFor([&] { return !k.keyer.Timer1.isActive(); }, 5000);
     QTest::qWait(300);
   }
-  std::fflush(stdout);
+  say("done");
+  return 0;
+}
+
+// A script row: the keying service as in the stalled rows, and one command
+// a line from the parent, each answered by a line:
+//   write NAME MS HZ   a tone file in the program folder     -> "written"
+//   loop SECS          the Loop (Sec) box                     -> "loop"
+//   press K NAME       F<K> set to NAME and pressed           -> "request"
+//   run K NAME         the same, then waits until the message is over
+//                      (nothing under way, Timer1 stopped)    -> "request", "over"
+//   esc                the main window's Esc in phone mode    -> "on air at the esc", "esc"
+//   prompt NAME        the voice-navigation prompt NAME       -> "prompt"
+//   pos MS / ppos MS   waits until the message's / the prompt's position
+//                      reaches MS                              -> "pos POSITION"
+//   state              "repeat armed" (tmrRepeat or PhoneRepeat) and "on air"
+//   end                the service ended                      -> "worst loop gap", "ended"
+// Besides: "RTS 1|0" at each change of PTT and "told ..." for what the
+// operator is told.
+int runScript(const QString& folder) {
+  LoopWatch watch;
+  ServiceUnderTest t(folder);
+  ProgramState& state = t.state;
+  WatchedPort* port = t.port;
+  std::unique_ptr<KeyingService>& svc = t.svc;
+  PhoneKeyer& keyer = svc->phoneKeyer();
+  sinceRequest.start();
+  say("ready for commands");
+  for (;;) {
+    const std::string line = awaitLine(60000);
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "write") {
+      std::string name;
+      int ms = 0, hz = 0;
+      in >> name >> ms >> hz;
+      writeTone(folder + "/" + QString::fromStdString(name), ms, hz);
+      say("written");
+    } else if (verb == "loop") {
+      int secs = 0;
+      in >> secs;
+      keyer.settings.txtPHLoop = QString::number(secs);
+      keyer.setRepeatMs(secs * 1000);
+      say("loop", secs);
+    } else if (verb == "press" || verb == "run") {
+      int k = 1;
+      std::string name;
+      in >> k >> name;
+      keyer.settings.Text[static_cast<size_t>(k - 1)] = folder + "/" + QString::fromStdString(name);
+      sinceRequest.start();
+      say("request");
+      int code = 111 + k;
+      svc->fKeyPhone(code);
+      if (verb == "run") {
+        (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
+        say("over");
+      }
+    } else if (verb == "esc") {
+      say("on air at the esc", svc->voiceOnAir() ? 1 : 0);
+      svc->stopVoice();
+      say("esc");
+    } else if (verb == "prompt") {
+      std::string name;
+      in >> name;
+      svc->blindKeyPhone(QString::fromStdString(name));
+      say("prompt");
+    } else if (verb == "pos" || verb == "ppos") {
+      qint64 ms = 0;
+      in >> ms;
+      AudioPlayer& p = verb == "pos" ? keyer.player() : svc->voiceNav->player();
+      (void)QTest::qWaitFor([&] { return p.positionMs() >= ms; }, 10000);
+      say("pos", p.positionMs());
+    } else if (verb == "state") {
+      say("repeat armed", keyer.tmrRepeat.isActive() || state.PhoneRepeat != 0 ? 1 : 0);
+      say("on air", svc->voiceOnAir() ? 1 : 0);
+    } else {  // "end", or the parent gone
+      break;
+    }
+  }
+  watch.report();
+  QElapsedTimer end;
+  end.start();
+  svc.reset();
+  say("ended", end.elapsed());
   return 0;
 }
 
 int runChild(const QString& row, const QString& folder) {
   if (row == "start") return runStart(folder);
+  if (row == "script") return runScript(folder);
   if (row != "silent") {
     const QStringList w = row.split(' ');
     return runStalled(w.value(0).toStdString(), w.value(1).toStdString(), folder);
@@ -300,7 +462,7 @@ int runChild(const QString& row, const QString& folder) {
 
 // ---- this process -------------------------------------------------------
 
-// A child running one row; its printed lines are read as they come.
+// A child running one row; its printed lines are read as they come and kept.
 class Child {
  public:
   Child(const QString& row, const QString& folder, const QString& pulseServer) {
@@ -315,29 +477,80 @@ class Child {
     p.kill();
     p.waitForFinished(5000);
   }
-  // Waits up to limitMs for a line that starts with `what`; its milliseconds
-  // since the request, or -1 when it did not come.
+  // Waits up to limitMs for a line that starts with `what`; its first figure
+  // (mostly the milliseconds since the request), or -1 when it did not come.
+  // The line's monotonic time is left in `mono`, its place in `seen` in `at`.
   qint64 waitFor(const std::string& what, int limitMs) {
     QElapsedTimer t;
     t.start();
     for (;;) {
-      while (p.canReadLine()) {
-        const std::string l = p.readLine().trimmed().toStdString();
-        lines += l + "\n";
-        if (l.rfind(what + " ", 0) == 0) return std::stoll(l.substr(what.size() + 1));
+      for (; next_ < seen.size(); ++next_) {
+        if (seen[next_].rfind(what + " ", 0) != 0) continue;
+        at = static_cast<int>(next_++);
+        return figure(at, what, &mono);
       }
+      read();
+      if (next_ < seen.size()) continue;
       const qint64 left = limitMs - t.elapsed();
       if (left <= 0 || p.state() == QProcess::NotRunning) return -1;
       p.waitForReadyRead(static_cast<int>(left));
     }
   }
+  // Sends a command line; waits for the line its answer starts with.
+  qint64 command(const std::string& line, const std::string& answer, int limitMs = 5000) {
+    p.write(QByteArray::fromStdString(line + "\n"));
+    return waitFor(answer, limitMs);
+  }
+  // Reads for `ms` without looking for anything.
+  void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && p.state() != QProcess::NotRunning) {
+      p.waitForReadyRead(static_cast<int>(ms - t.elapsed()));
+      read();
+    }
+    read();
+  }
+  // The first line from index `from` on that starts with `what`; -1 none.
+  int find(const std::string& what, int from = 0) {
+    read();
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < seen.size(); ++i)
+      if (seen[i].rfind(what + " ", 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+  // Line i's first figure and monotonic time, and what follows them (a told text).
+  qint64 figure(int i, const std::string& what, qint64* monoOut = nullptr, std::string* rest = nullptr) const {
+    std::istringstream in(seen[static_cast<size_t>(i)].substr(what.size()));
+    long long ms = -1, m = -1;
+    in >> ms >> m;
+    if (monoOut) *monoOut = m;
+    if (rest) {
+      std::getline(in >> std::ws, *rest);
+    }
+    return ms;
+  }
+  std::string told(int i) const {
+    std::string text;
+    (void)figure(i, "told", nullptr, &text);
+    return text;
+  }
   std::string all() {
-    while (p.canReadLine()) lines += p.readLine().toStdString();
-    return lines + "--- stderr:\n" + p.readAllStandardError().right(2000).toStdString();
+    read();
+    std::string out;
+    for (const std::string& l : seen) out += l + "\n";
+    return out + "--- stderr:\n" + p.readAllStandardError().right(2000).toStdString();
   }
   QProcess p;
   bool started = false;
-  std::string lines;
+  std::vector<std::string> seen;
+  qint64 mono = -1;
+  int at = -1;
+
+ private:
+  void read() {
+    while (p.canReadLine()) seen.push_back(p.readLine().trimmed().toStdString());
+  }
+  size_t next_ = 0;  // waitFor looks from here on
 };
 
 // Without a sound server the rows cannot run; CI sets FIELDDAY_REQUIRE_SOUND
@@ -372,14 +585,19 @@ TEST(VoiceKeyerRealPlayer, ASilentSoundServerHoldsOnlyTheHelperAndTheMessageIsDr
   EXPECT_LT(dropped, 2000 + 250) << child.all();
   EXPECT_EQ(child.waitFor("keyed", 1000), 0) << "PTT keyed while the helper waits on the sound server\n" << child.all();
   EXPECT_LT(child.waitFor("worst loop gap", 1000), 100) << child.all();
+  const int told = child.find("told");
+  ASSERT_GE(told, 0) << "the operator was not told\n" << child.all();
+  EXPECT_EQ(child.told(told), "F1 was not sent: the sound output does not answer.") << child.all();
+  EXPECT_LT(child.find("told", told + 1), 0) << "told twice\n" << child.all();
 }
 
-// A private pulseaudio with one null sink, on a socket of its own; stopped
-// and killed by the end of the row.
+// A private pulseaudio with one null sink ("null", its monitor
+// "null.monitor"), on a socket of its own or the one given; killed by the
+// end of the row, stopped or not.
 class PulseServer {
  public:
-  PulseServer() {
-    socket = sockets.filePath(QStringLiteral("native"));
+  explicit PulseServer(const QString& at = QString()) {
+    socket = at.isEmpty() ? sockets.filePath(QStringLiteral("native")) : at;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     if (program.isEmpty()) {
       whyNot = "no pulseaudio program on this machine";
@@ -409,11 +627,7 @@ class PulseServer {
     }
     whyNot = "pulseaudio did not come up within 5 s: " + p.readAllStandardError().right(1000).toStdString();
   }
-  ~PulseServer() {
-    if (p.state() == QProcess::NotRunning) return;
-    p.kill();  // SIGKILL ends a stopped process too
-    p.waitForFinished(5000);
-  }
+  ~PulseServer() { kill9(); }
   bool connects() const {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
@@ -425,6 +639,12 @@ class PulseServer {
   }
   void stop() { ::kill(static_cast<pid_t>(p.processId()), SIGSTOP); }
   void resume() { ::kill(static_cast<pid_t>(p.processId()), SIGCONT); }
+  // SIGKILL ends a stopped process too.
+  void kill9() {
+    if (p.state() == QProcess::NotRunning) return;
+    p.kill();
+    p.waitForFinished(5000);
+  }
 
   std::string whyNot;  // empty when the server is up
   QString socket;
@@ -434,6 +654,132 @@ class PulseServer {
   QTemporaryDir sockets{QStringLiteral("/tmp/fdsock-XXXXXX")};
   QProcess p;
 };
+
+// A 20 ms window of a recording: when its middle sample reached the file
+// (monotonic ms), the amplitude of each test tone in it, and its loudness.
+struct Window {
+  qint64 at;
+  double a440, a700, a1000, rms;
+  double amplitude(int hz) const { return hz == 440 ? a440 : hz == 700 ? a700 : a1000; }
+};
+constexpr double kToneAmplitude = 600;  // the tones are written at 3000
+constexpr int kRecorderDelayMs = 30;    // parec's own delay, at most
+
+// The amplitude of `hz` in n samples at 8 kHz (Goertzel).
+double toneAmplitude(const qint16* x, int n, double hz) {
+  const double w = 2 * M_PI * hz / 8000.0;
+  const double c = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (int i = 0; i < n; ++i) {
+    const double s0 = x[i] + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  const double re = s1 - s2 * std::cos(w), im = s2 * std::sin(w);
+  return 2 * std::sqrt(re * re + im * im) / n;
+}
+
+// The null sink's monitor recorded with parec (8 kHz mono, 10 ms latency:
+// with such a client the sink runs on fine timing rather than idle), while a
+// thread of this process notes every 5 ms how much has reached the file.
+// A byte's time is when the file first held it; it sounded at most
+// kRecorderDelayMs before.
+class MonitorRecorder {
+ public:
+  explicit MonitorRecorder(const QString& socket) {
+    file_ = dir_.filePath(QStringLiteral("monitor.raw"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), dir_.path());
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    p_.setProcessEnvironment(env);
+    p_.setStandardOutputFile(file_);
+    p_.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
+                                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
+                                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+    const QByteArray name = QFile::encodeName(file_);
+    watch_ = std::thread([this, name] {
+      qint64 last = -1;
+      while (!done_) {
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && st.st_size != last) {
+          last = st.st_size;
+          const std::lock_guard<std::mutex> l(m_);
+          marks_.push_back({monoMs(), last});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~MonitorRecorder() { finish(); }
+  // parec's first bytes come up to a second after it starts.
+  bool flowing(int limitMs) {
+    return QTest::qWaitFor(
+        [this] {
+          const std::lock_guard<std::mutex> l(m_);
+          return !marks_.empty() && marks_.back().second > 0;
+        },
+        limitMs);
+  }
+  // The recording ends; its windows are read.
+  void finish() {
+    if (done_) return;
+    done_ = true;
+    watch_.join();
+    p_.kill();
+    p_.waitForFinished(5000);
+    QFile f(file_);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QByteArray raw = f.readAll();
+    const auto* x = reinterpret_cast<const qint16*>(raw.constData());
+    constexpr int n = 160;
+    size_t mark = 0;
+    for (qsizetype first = 0; (first + n) * 2 <= raw.size(); first += n) {
+      const qint64 middle = (first + n / 2) * 2;
+      while (mark < marks_.size() && marks_[mark].second <= middle) ++mark;
+      if (mark == marks_.size()) break;
+      double sq = 0;
+      for (int i = 0; i < n; ++i) sq += double(x[first + i]) * x[first + i];
+      windows.push_back({marks_[mark].first, toneAmplitude(x + first, n, 440), toneAmplitude(x + first, n, 700),
+                         toneAmplitude(x + first, n, 1000), std::sqrt(sq / n)});
+    }
+    lastAt = marks_.empty() ? -1 : marks_.back().first;
+  }
+  // Windows holding `hz` that sounded while PTT was keyed from `on` to `off`:
+  // one counts when it reached the file kRecorderDelayMs or more after `on`
+  // (so it sounded after `on`, however late the recorder was), and by `off`.
+  std::vector<qint64> toneUnder(int hz, qint64 on, qint64 off) const {
+    std::vector<qint64> out;
+    for (const Window& w : windows)
+      if (w.amplitude(hz) >= kToneAmplitude && w.at - kRecorderDelayMs >= on && w.at <= off) out.push_back(w.at);
+    return out;
+  }
+  // Windows holding `hz` that reached the file from `from` to `to`.
+  std::vector<qint64> tone(int hz, qint64 from, qint64 to) const {
+    std::vector<qint64> out;
+    for (const Window& w : windows)
+      if (w.amplitude(hz) >= kToneAmplitude && w.at >= from && w.at <= to) out.push_back(w.at);
+    return out;
+  }
+  std::vector<Window> windows;
+  qint64 lastAt = -1;  // the recording's last growth
+
+ private:
+  QTemporaryDir dir_;
+  QString file_;
+  QProcess p_;
+  std::thread watch_;
+  std::atomic<bool> done_{false};
+  std::mutex m_;
+  std::vector<std::pair<qint64, qint64>> marks_;  // (monotonic ms, the file's size then)
+};
+
+// Times relative to `zero`, for the messages.
+std::string relTimes(const std::vector<qint64>& at, qint64 zero) {
+  std::string s;
+  for (qint64 t : at) s += (s.empty() ? "" : " ") + std::to_string(t - zero);
+  return s.empty() ? "none" : s;
+}
 
 // One stalled row: the server stopped at a moment, then an action.
 struct StallRow {
@@ -446,7 +792,7 @@ void PrintTo(const StallRow& r, std::ostream* os) { *os << r.moment << ' ' << r.
 
 class StalledServer : public ::testing::TestWithParam<StallRow> {};
 
-TEST_P(StalledServer, PttGoesAtOnceOrByTheCeilingAndTheLoopNeverWaits) {
+TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeverWaits) {
   const StallRow& r = GetParam();
   PulseServer server;
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
@@ -463,34 +809,63 @@ TEST_P(StalledServer, PttGoesAtOnceOrByTheCeilingAndTheLoopNeverWaits) {
   EXPECT_GE(first, 300) << child.all();
   EXPECT_LT(first, 5000) << child.all();
   ASSERT_GE(child.waitFor("stop the server", 10000), 0) << child.all();
+  const int stopLine = child.at;
   QTest::qWait(r.stopDelayMs);
   server.stop();
+  const qint64 stalledAt = monoMs();
   child.p.write("go\n");
 
   const std::string action = r.action;
   const bool playing = std::string(r.moment) == "playing";
-  ASSERT_EQ(child.waitFor("keyed at the action", 5000), 1) << child.all();
+  // A message asked for on the stopped server waits unkeyed; one that began before plays on, keyed.
+  ASSERT_EQ(child.waitFor("keyed at the action", 5000), playing ? 1 : 0) << child.all();
+  EXPECT_EQ(child.waitFor("on air at the action", 1000), 1) << child.all();
   const qint64 asked = child.waitFor(action, 1000);
   ASSERT_GE(asked, 0) << child.all();
+  if (action != "alone")
+    EXPECT_EQ(child.waitFor("on air after the action", 1000), 0) << "the message outlived the action\n" << child.all();
   const qint64 off = child.waitFor("off", 10000);
-  ASSERT_GE(off, 0) << "PTT still keyed\n" << child.all();
-  if (action == "alone") {
-    // Never begun: 2 s after the request. Begun before the stop: its 3 s
-    // length plus 2 s from its start.
-    const qint64 ceiling = playing ? 5000 : 2000;
-    EXPECT_GE(off, ceiling) << child.all();
-    EXPECT_LT(off, ceiling + (playing ? 600 : 150)) << child.all();
+  const qint64 offMono = child.mono;
+  ASSERT_GE(off, 0) << "PTT still keyed, or the message still under way\n" << child.all();
+  const int told = child.find("told", stopLine);
+  std::string figures;
+  if (playing) {
+    if (action == "alone") {
+      // Stopped 600 ms or more into the sound: cut once its position has
+      // not moved for 1 s.
+      EXPECT_GE(offMono - stalledAt, PhoneKeyer::kStallMs - 100) << child.all();
+      EXPECT_LT(offMono - stalledAt, 1500) << child.all();
+      ASSERT_GE(told, 0) << "the cut was not told\n" << child.all();
+      EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+      figures = "cut " + std::to_string(offMono - stalledAt) + " ms after the stall";
+    } else {
+      EXPECT_LT(off - asked, 100) << child.all();
+      EXPECT_LT(told, 0) << "told of a message the operator ended\n" << child.all();
+      figures = "off " + std::to_string(off - asked) + " ms after the action";
+    }
   } else {
-    EXPECT_LT(off - asked, 100) << child.all();
+    const int keyed = child.find("RTS 1", stopLine);
+    EXPECT_LT(keyed, 0) << "PTT keyed for a message asked for while the server was stopped\n" << child.all();
+    if (action == "alone") {
+      ASSERT_GE(told, 0) << "the message not sent was not told\n" << child.all();
+      EXPECT_EQ(child.told(told), "F1 was not sent: the sound output does not answer.") << child.all();
+      const qint64 toldAt = child.figure(told, "told");
+      EXPECT_GE(toldAt, PhoneKeyer::kBeginLimitMs) << child.all();
+      EXPECT_LT(toldAt, PhoneKeyer::kBeginLimitMs + 250) << child.all();
+      figures = "told not sent " + std::to_string(toldAt) + " ms after the request";
+    } else {
+      EXPECT_LT(told, 0) << "told of a message the operator ended\n" << child.all();
+      figures = "never keyed, dropped by the action";
+    }
   }
+  if (action != "close") EXPECT_EQ(child.waitFor("repeat armed", 1000), 0) << child.all();
   const qint64 gap = child.waitFor("worst loop gap", 1000);
   EXPECT_LT(gap, 100) << child.all();
   const qint64 raw = child.waitFor("worst raw gap", 1000);
   EXPECT_LT(child.waitFor("ended", 3000), 500) << "the end waited\n" << child.all();
   server.resume();
-  std::cout << r.moment << " +" << r.stopDelayMs << " ms, " << action << ": PTT off at " << off << " ms, "
-            << (action == "alone" ? std::string("by the ceiling") : std::to_string(off - asked) + " ms after the action")
-            << ", loop held at most " << gap << " ms (" << raw << " ms between ticks)\n";
+  std::cout << r.moment << " +" << r.stopDelayMs << " ms, " << action << ": " << figures << ", loop held at most "
+            << gap << " ms (" << raw << " ms between ticks)\n";
 }
 
 std::vector<StallRow> stallRows() {
@@ -582,18 +957,267 @@ TEST(VoiceKeyerRealPlayer, AHelperThatDoesNotAnswerIsKilledAndANewOneTakesTheNex
   }
 }
 
+// With the server answering and its output recorded: F1 -> PTT, PTT -> the
+// player's first position and PTT -> the first sample at the output, for the
+// first message after start and a second one. No sound before PTT; the
+// rest are figures to compare between builds.
 TEST(VoiceKeyerRealPlayer, SoundStartAfterF1WithTheServerAnswering) {
   PulseServer server;
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
+  MonitorRecorder rec(server.socket);
+  ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
   Child child(QStringLiteral("start"), folder.path(), QStringLiteral("unix:") + server.socket);
   ASSERT_TRUE(child.started);
-  const qint64 first = child.waitFor("heard first", 10000);
-  const qint64 second = child.waitFor("heard second", 10000);
-  EXPECT_GE(first, 0) << child.all();
-  EXPECT_GE(second, 0) << child.all();
-  std::cout << "sound heard after F1: first message " << first << " ms, second " << second << " ms\n";
+  struct Seen {
+    qint64 ptt = -1, pttMono = -1, heard = -1, offMono = -1;
+  } seen[2];
+  for (int m = 0; m < 2; ++m) {
+    const std::string which = m == 0 ? "first" : "second";
+    seen[m].ptt = child.waitFor("RTS 1", 10000);
+    seen[m].pttMono = child.mono;
+    seen[m].heard = child.waitFor("heard " + which, 10000);
+    ASSERT_GE(child.waitFor("RTS 0", 10000), 0) << child.all();
+    seen[m].offMono = child.mono;
+    EXPECT_GE(seen[m].ptt, 0) << child.all();
+    EXPECT_GE(seen[m].heard, 0) << child.all();
+  }
+  ASSERT_GE(child.waitFor("done", 5000), 0) << child.all();
+  rec.finish();
+  for (int m = 0; m < 2; ++m) {
+    // This message's tone from the previous release on.
+    const qint64 from = m == 0 ? 0 : seen[0].offMono;
+    const std::vector<qint64> tone = rec.tone(440, from + 1, seen[m].offMono + 500);
+    ASSERT_FALSE(tone.empty()) << "no tone recorded for message " << m + 1 << "\n" << child.all();
+    // A window reached the file no sooner than it sounded: one that came
+    // before PTT sounded before it.
+    EXPECT_GT(tone.front(), seen[m].pttMono) << "sound before PTT\n" << child.all();
+    // PTT leads the first sample by 100 ms or more: its window cannot have
+    // reached the file sooner.
+    EXPECT_GE(tone.front() - seen[m].pttMono, 100) << "PTT keyed too late for the sound\n" << child.all();
+    std::cout << (m == 0 ? "first" : "second") << " message: F1 -> PTT " << seen[m].ptt << " ms, F1 -> heard "
+              << seen[m].heard << " ms, PTT -> heard (position leaves 0) " << seen[m].heard - seen[m].ptt
+              << " ms, PTT -> first sample at the output " << tone.front() - kRecorderDelayMs - 10 - seen[m].pttMono
+              << ".." << tone.front() - seen[m].pttMono << " ms\n";
+  }
+}
+
+// Started on a stopped server (before the helper asks it anything), F1, Esc
+// 200 ms later, the server continued 200 ms after that: PTT never keyed,
+// and nothing at the output for 2 s after the continue.
+TEST(VoiceKeyerRealPlayer, EscOnAMessageWaitingForAStoppedServerDropsItForGood) {
+  PulseServer server;
+  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  MonitorRecorder rec(server.socket);
+  ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+  server.stop();
+  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
+  ASSERT_TRUE(child.started);
+  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+  ASSERT_GE(child.command("write one.wav 3000 440", "written"), 0) << child.all();
+  ASSERT_GE(child.command("press 1 one.wav", "request"), 0) << child.all();
+  QTest::qWait(200);
+  EXPECT_EQ(child.command("esc", "on air at the esc"), 1) << "nothing waiting at the Esc\n" << child.all();
+  ASSERT_GE(child.waitFor("esc", 1000), 0) << child.all();
+  QTest::qWait(200);
+  server.resume();
+  const qint64 cont = monoMs();
+  child.pump(2200);
+  rec.finish();
+  EXPECT_LT(child.find("RTS 1"), 0) << "PTT keyed after the Esc\n" << child.all();
+  EXPECT_LT(child.find("told"), 0) << "told of a message the operator ended\n" << child.all();
+  EXPECT_GE(rec.lastAt, cont + 2000) << "the recording stopped early";
+  std::vector<qint64> loud;
+  for (const Window& w : rec.windows)
+    if (w.at >= cont && w.at <= cont + 2000 && w.rms >= kToneAmplitude / 2) loud.push_back(w.at);
+  EXPECT_TRUE(loud.empty()) << "sound at the output after the continue, at (ms after it) " << relTimes(loud, cont);
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  std::cout << "Esc on a waiting message, server continued: PTT never keyed, " << loud.size()
+            << " sounding windows in the 2 s after the continue\n";
+}
+
+// A sound ended while the server is stopped (a message stopped by Esc, or a
+// prompt that the next message's keying stops), then F2, then the server
+// continued: none of the ended sound is heard while PTT is keyed for F2,
+// and F2's own sound is.
+struct StaleCase {
+  const char* name;
+  bool prompt;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleAudio : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
+  const StaleCase& c = GetParam();
+  PulseServer server;
+  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  MonitorRecorder rec(server.socket);
+  ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
+  ASSERT_TRUE(child.started);
+  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+  const int firstHz = c.prompt ? 700 : 440;
+  ASSERT_GE(child.command(c.prompt ? "write Call.wav 4000 700" : "write one.wav 4000 440", "written"), 0);
+  ASSERT_GE(child.command("write two.wav 800 1000", "written"), 0);
+  if (c.prompt) {
+    ASSERT_GE(child.command("prompt Call", "prompt"), 0) << child.all();
+    ASSERT_GE(child.command("ppos 1500", "pos", 12000), 1500) << child.all();
+  } else {
+    ASSERT_GE(child.command("press 1 one.wav", "RTS 1"), 0) << child.all();
+    ASSERT_GE(child.command("pos 1500", "pos", 12000), 1500) << child.all();
+  }
+  server.stop();
+  const qint64 stopped = monoMs();
+  QTest::qWait(200);
+  // The message's Esc is continued 150 ms later, before the helper held by
+  // its stop is killed (200 ms): the server then carries out the stop, and
+  // the most of the sound it holds is heard (killed, less).
+  if (!c.prompt) {
+    ASSERT_GE(child.command("esc", "esc"), 0) << child.all();
+    QTest::qWait(50);
+  }
+  ASSERT_GE(child.command("press 2 two.wav", "request"), 0) << child.all();
+  const int request = child.at;
+  QTest::qWait(c.prompt ? 300 : 100);
+  server.resume();
+  const qint64 cont = monoMs();
+  ASSERT_GE(child.waitFor("RTS 1", 5000), 0) << "F2 never keyed\n" << child.all();
+  const qint64 on = child.mono;
+  ASSERT_GE(child.waitFor("RTS 0", 5000), 0) << "F2 never released\n" << child.all();
+  const qint64 off = child.mono;
+  QTest::qWait(200);
+  rec.finish();
+  EXPECT_LT(child.find("told", request), 0) << child.all();
+  const std::vector<qint64> stale = rec.toneUnder(firstHz, on, off);
+  const std::vector<qint64> own = rec.toneUnder(1000, on, off);
+  const std::vector<qint64> after = rec.tone(firstHz, cont, off + 200);
+  EXPECT_TRUE(stale.empty()) << firstHz << " Hz under F2's PTT (keyed " << on - cont
+                             << " ms after the continue), at (ms after PTT) " << relTimes(stale, on)
+                             << "; all of it after the continue at " << relTimes(after, cont) << "\n"
+                             << child.all();
+  EXPECT_GE(own.size(), 20u) << "F2's own tone short under its PTT: " << relTimes(own, on) << "\n" << child.all();
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  const std::vector<qint64> f2 = rec.tone(1000, cont, off + 200);
+  std::cout << c.name << ": stopped " << cont - stopped << " ms; " << firstHz << " Hz heard after the continue "
+            << (after.empty() ? std::string("never")
+                              : "from " + std::to_string(after.front() - cont) + " to " +
+                                    std::to_string(after.back() - cont) + " ms")
+            << " (" << after.size() * 20 << " ms of it)"
+            << "; F2's PTT keyed " << on - cont << " ms after it"
+            << (after.empty() ? std::string()
+                              : " (the last " + std::to_string(firstHz) + " Hz window reached the file " +
+                                    std::to_string(after.back() - on) + " ms after PTT)")
+            << ", its tone from "
+            << (f2.empty() ? std::string("never") : std::to_string(f2.front() - on) + " ms after PTT") << "; "
+            << stale.size() * 20 << " ms of " << firstHz << " Hz under PTT\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StaleAudio,
+                         ::testing::Values(StaleCase{"message", false}, StaleCase{"prompt", true}),
+                         [](const ::testing::TestParamInfo<StaleCase>& i) { return std::string(i.param.name); });
+
+// Loop 4, a 10 s message, the server stopped 1 s in: PTT released within
+// 1.5 s of the stall, told, and the repeat ended.
+TEST(VoiceKeyerRealPlayer, AMessageStalledMidwayIsCutToldAndNotRepeated) {
+  PulseServer server;
+  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
+  ASSERT_TRUE(child.started);
+  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+  ASSERT_GE(child.command("write ten.wav 10000 440", "written"), 0);
+  ASSERT_EQ(child.command("loop 4", "loop"), 4);
+  ASSERT_GE(child.command("press 1 ten.wav", "RTS 1"), 0) << child.all();
+  ASSERT_GE(child.command("pos 1000", "pos", 12000), 1000) << child.all();
+  server.stop();
+  const qint64 stalled = monoMs();
+  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held on the stalled server\n" << child.all();
+  const int offLine = child.at;
+  const qint64 cut = child.mono - stalled;
+  EXPECT_GE(cut, PhoneKeyer::kStallMs - 100) << child.all();
+  EXPECT_LT(cut, 1500) << child.all();
+  child.pump(100);
+  const int told = child.find("told");
+  ASSERT_GE(told, 0) << "the cut was not told\n" << child.all();
+  EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+  EXPECT_EQ(child.command("state", "repeat armed"), 0) << child.all();
+  child.pump(5000);  // past the 4 s pause
+  EXPECT_LT(child.find("RTS 1", offLine), 0) << "repeated after the cut\n" << child.all();
+  EXPECT_LT(child.find("request", offLine), 0) << "repeated after the cut\n" << child.all();
+  server.resume();
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  std::cout << "stalled 1 s into a looped 10 s message: PTT off " << cut << " ms after the stall, told, no repeat\n";
+}
+
+// Started with no server (nothing listens on its socket): F1 is told not
+// sent. A server then started there: the next F1 plays, keyed. That server
+// killed and a new one started on the same socket: the next F1 plays (one
+// told failure allowed first).
+TEST(VoiceKeyerRealPlayer, TheSoundComesBackWithAServerStartedOrRestartedLater) {
+  QTemporaryDir folder;
+  QTemporaryDir sockets(QStringLiteral("/tmp/fdsock-XXXXXX"));
+  ASSERT_TRUE(folder.isValid() && sockets.isValid());
+  const QString socket = sockets.filePath(QStringLiteral("native"));
+  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + socket);
+  ASSERT_TRUE(child.started);
+  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+  ASSERT_GE(child.command("write one.wav 600 440", "written"), 0);
+
+  // One F1, to its end: whether it was keyed, and what was told.
+  struct Outcome {
+    bool keyed = false;
+    qint64 on = -1, off = -1;
+    std::string told;
+  };
+  auto run = [&]() {
+    Outcome o;
+    if (child.command("run 1 one.wav", "request") < 0) return o;
+    const int from = child.at;
+    if (child.waitFor("over", 15000) < 0) return o;
+    const int keyed = child.find("RTS 1", from), released = child.find("RTS 0", std::max(keyed, from));
+    o.keyed = keyed >= 0 && keyed < child.at;
+    if (o.keyed) (void)child.figure(keyed, "RTS 1", &o.on);
+    if (released >= 0 && released < child.at) (void)child.figure(released, "RTS 0", &o.off);
+    const int told = child.find("told", from);
+    if (told >= 0 && told < child.at) o.told = child.told(told);
+    return o;
+  };
+
+  const Outcome none = run();
+  EXPECT_FALSE(none.keyed) << child.all();
+  EXPECT_EQ(none.told.rfind("F1 was not sent: ", 0), 0u) << "not told\n" << child.all();
+
+  for (const char* server : {"started", "restarted"}) {
+    SCOPED_TRACE(server);
+    PulseServer pulse(socket);
+    if (!pulse.whyNot.empty()) SKIP_OR_FAIL("not tried: " + pulse.whyNot);
+    MonitorRecorder rec(socket);
+    ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+    Outcome o = run();
+    std::string failed;
+    if (!o.keyed && !o.told.empty()) {
+      failed = o.told;
+      o = run();
+    }
+    rec.finish();
+    EXPECT_TRUE(o.keyed) << child.all();
+    EXPECT_EQ(o.told, "") << child.all();
+    const std::vector<qint64> heard = rec.toneUnder(440, o.on, o.off);
+    EXPECT_GE(heard.size(), 10u) << "F1's tone not at the output under its PTT\n" << child.all();
+    std::cout << "server " << server << " later: F1 keyed and heard for " << heard.size() * 20 << " ms"
+              << (failed.empty() ? std::string() : ", after one told failure (\"" + failed + "\")") << "\n";
+    // The first server goes as a crash would take it; the second by the end of the row.
+    if (std::string(server) == "started") pulse.kill9();
+  }
+  EXPECT_LT(child.command("end", "ended"), 500) << child.all();
 }
 
 }  // namespace
