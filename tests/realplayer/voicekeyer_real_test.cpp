@@ -26,17 +26,19 @@
 //           server holds.
 //   script rows: the child carries out one command a line from this
 //           process (press a key, Esc, a prompt, ...), while this process
-//           stops, continues, kills and starts servers and records the null
-//           sink's monitor with parec. The recording is lined up with the
-//           child's PTT by the monotonic clock: this process notes, every
-//           5 ms, how much of it has reached its file. Sounds are told apart
-//           by frequency (each message a tone of its own).
+//           stops, continues, kills and starts servers. Where the row
+//           listens to what goes out, the server's sink is a pipe that this
+//           process reads at the pace of a sound card (AirRecorder): a null
+//           sink would render the time a server was stopped at once when it
+//           continues, sounds it still held with it, where a card plays them
+//           from the continue on. What was read is lined up with the child's
+//           PTT by the monotonic clock; sounds are told apart by frequency
+//           (each message a tone of its own).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,14 +49,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -342,7 +346,9 @@ struct BareKeyer {
 // in its recording of the output.
 int runStart(const QString& folder) {
   BareKeyer k(folder, QStringLiteral("one.wav"), 600);
+  writeTone(folder + "/two.wav", 600, 1000);  // the second message: told apart by its tone
   for (const char* which : {"first", "second"}) {
+    if (which[0] == 's') k.keyer.settings.Text[0] = folder + "/two.wav";
     sinceRequest.start();
     say(std::string("request ") + which);
     k.keyer.FKeyPhone(112);
@@ -591,13 +597,15 @@ TEST(VoiceKeyerRealPlayer, ASilentSoundServerHoldsOnlyTheHelperAndTheMessageIsDr
   EXPECT_LT(child.find("told", told + 1), 0) << "told twice\n" << child.all();
 }
 
-// A private pulseaudio with one null sink ("null", its monitor
-// "null.monitor"), on a socket of its own or the one given; killed by the
-// end of the row, stopped or not.
+// A private pulseaudio on a socket of its own or the one given, its one sink
+// a null sink, or with `air` a pipe sink (48 kHz stereo, into the FIFO
+// `fifo`) for an AirRecorder to read; killed by the end of the row, stopped
+// or not.
 class PulseServer {
  public:
-  explicit PulseServer(const QString& at = QString()) {
+  explicit PulseServer(const QString& at = QString(), bool air = false) {
     socket = at.isEmpty() ? sockets.filePath(QStringLiteral("native")) : at;
+    fifo = air ? home.filePath(QStringLiteral("air.fifo")) : QString();
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     if (program.isEmpty()) {
       whyNot = "no pulseaudio program on this machine";
@@ -612,7 +620,9 @@ class PulseServer {
     p.setProcessEnvironment(env);
     p.start(program, {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
-                      QStringLiteral("--load=module-null-sink"),
+                      air ? QStringLiteral("--load=module-pipe-sink sink_name=air format=s16le rate=48000 "
+                                           "channels=2 file=") + fifo
+                          : QStringLiteral("--load=module-null-sink"),
                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
     if (!p.waitForStarted(5000)) {
       whyNot = "pulseaudio did not start: " + p.errorString().toStdString();
@@ -648,6 +658,7 @@ class PulseServer {
 
   std::string whyNot;  // empty when the server is up
   QString socket;
+  QString fifo;  // the air sink's, or empty
 
  private:
   QTemporaryDir home;
@@ -655,7 +666,7 @@ class PulseServer {
   QProcess p;
 };
 
-// A 20 ms window of a recording: when its middle sample reached the file
+// A 20 ms window of what went out: when its middle sample was read
 // (monotonic ms), the amplitude of each test tone in it, and its loudness.
 struct Window {
   qint64 at;
@@ -663,11 +674,14 @@ struct Window {
   double amplitude(int hz) const { return hz == 440 ? a440 : hz == 700 ? a700 : a1000; }
 };
 constexpr double kToneAmplitude = 600;  // the tones are written at 3000
-constexpr int kRecorderDelayMs = 30;    // parec's own delay, at most
+// The allowance for the recording's timing: a window is taken to have
+// sounded after a moment only when it was read this long after it (a window
+// spans 20 ms, the reads go by 5 ms ticks).
+constexpr int kRecorderDelayMs = 30;
 
-// The amplitude of `hz` in n samples at 8 kHz (Goertzel).
-double toneAmplitude(const qint16* x, int n, double hz) {
-  const double w = 2 * M_PI * hz / 8000.0;
+// The amplitude of `hz` in n samples at `rate` (Goertzel).
+double toneAmplitude(const qint16* x, int n, double hz, int rate) {
+  const double w = 2 * M_PI * hz / rate;
   const double c = 2 * std::cos(w);
   double s1 = 0, s2 = 0;
   for (int i = 0; i < n; ++i) {
@@ -679,99 +693,100 @@ double toneAmplitude(const qint16* x, int n, double hz) {
   return 2 * std::sqrt(re * re + im * im) / n;
 }
 
-// The null sink's monitor recorded with parec (8 kHz mono, 10 ms latency:
-// with such a client the sink runs on fine timing rather than idle), while a
-// thread of this process notes every 5 ms how much has reached the file.
-// A byte's time is when the file first held it; it sounded at most
-// kRecorderDelayMs before.
-class MonitorRecorder {
+// The sound card of an air server: a thread of this process reads the pipe
+// sink's FIFO as a card plays, 192 bytes (1 ms of 48 kHz stereo) a
+// millisecond, by 5 ms ticks, the pipe shrunk to kPipeBytes (the card's
+// buffer); where the pipe holds less, the card plays silence. A server that
+// stops leaves the card short, as a real one, and what it still held is
+// then read at the same pace from the continue on. A sample's time is when
+// it was read: when it went on the air.
+class AirRecorder {
  public:
-  explicit MonitorRecorder(const QString& socket) {
-    file_ = dir_.filePath(QStringLiteral("monitor.raw"));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    env.insert(QStringLiteral("HOME"), dir_.path());
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-    p_.setProcessEnvironment(env);
-    p_.setStandardOutputFile(file_);
-    p_.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
-                                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
-                                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
-    const QByteArray name = QFile::encodeName(file_);
-    watch_ = std::thread([this, name] {
-      qint64 last = -1;
+  static constexpr int kPipeBytes = 8192;  // 42 ms: a small card buffer
+  explicit AirRecorder(const QString& fifo) {
+    fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    (void)::fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);
+    watch_ = std::thread([this] {
+      qint64 last = monoMs();
+      std::vector<char> buf;
       while (!done_) {
-        struct stat st {};
-        if (::stat(name.constData(), &st) == 0 && st.st_size != last) {
-          last = st.st_size;
-          const std::lock_guard<std::mutex> l(m_);
-          marks_.push_back({monoMs(), last});
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const qint64 now = monoMs();
+        // What the card played meanwhile; where the pipe held less (nothing
+        // playing, the server stopped), it played silence.
+        const size_t due = static_cast<size_t>(now - last) * 192;
+        last = now;
+        buf.assign(due, 0);
+        (void)::read(fd_, buf.data(), due);  // the sink writes whole frames
+        raw_.append(buf.data(), static_cast<qsizetype>(due));
+        marks_.push_back({now, raw_.size()});
       }
     });
   }
-  ~MonitorRecorder() { finish(); }
-  // parec's first bytes come up to a second after it starts.
-  bool flowing(int limitMs) {
-    return QTest::qWaitFor(
-        [this] {
-          const std::lock_guard<std::mutex> l(m_);
-          return !marks_.empty() && marks_.back().second > 0;
-        },
-        limitMs);
-  }
-  // The recording ends; its windows are read.
+  ~AirRecorder() { finish(); }
+  bool open() const { return fd_ >= 0; }
+  // The reading ends; the windows of what was read are made (left channel).
   void finish() {
-    if (done_) return;
+    if (finished_ || fd_ < 0) return;
+    finished_ = true;
     done_ = true;
     watch_.join();
-    p_.kill();
-    p_.waitForFinished(5000);
-    QFile f(file_);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray raw = f.readAll();
-    const auto* x = reinterpret_cast<const qint16*>(raw.constData());
-    constexpr int n = 160;
+    ::close(fd_);
+    const qsizetype frames = raw_.size() / 4;
+    std::vector<qint16> left(static_cast<size_t>(frames));
+    for (qsizetype i = 0; i < frames; ++i) std::memcpy(&left[static_cast<size_t>(i)], raw_.constData() + i * 4, 2);
+    constexpr int n = 960;
     size_t mark = 0;
-    for (qsizetype first = 0; (first + n) * 2 <= raw.size(); first += n) {
-      const qint64 middle = (first + n / 2) * 2;
+    for (qsizetype first = 0; first + n <= frames; first += n) {
+      const qint64 middle = (first + n / 2) * 4;
       while (mark < marks_.size() && marks_[mark].second <= middle) ++mark;
       if (mark == marks_.size()) break;
+      const qint16* x = left.data() + first;
       double sq = 0;
-      for (int i = 0; i < n; ++i) sq += double(x[first + i]) * x[first + i];
-      windows.push_back({marks_[mark].first, toneAmplitude(x + first, n, 440), toneAmplitude(x + first, n, 700),
-                         toneAmplitude(x + first, n, 1000), std::sqrt(sq / n)});
+      for (int i = 0; i < n; ++i) sq += double(x[i]) * x[i];
+      windows.push_back({marks_[mark].first, toneAmplitude(x, n, 440, 48000), toneAmplitude(x, n, 700, 48000),
+                         toneAmplitude(x, n, 1000, 48000), std::sqrt(sq / n)});
     }
-    lastAt = marks_.empty() ? -1 : marks_.back().first;
   }
   // Windows holding `hz` that sounded while PTT was keyed from `on` to `off`:
-  // one counts when it reached the file kRecorderDelayMs or more after `on`
-  // (so it sounded after `on`, however late the recorder was), and by `off`.
+  // one counts when it was read kRecorderDelayMs or more after `on` (so it
+  // sounded after `on`, however soon it was written), and by `off`.
   std::vector<qint64> toneUnder(int hz, qint64 on, qint64 off) const {
     std::vector<qint64> out;
     for (const Window& w : windows)
       if (w.amplitude(hz) >= kToneAmplitude && w.at - kRecorderDelayMs >= on && w.at <= off) out.push_back(w.at);
     return out;
   }
-  // Windows holding `hz` that reached the file from `from` to `to`.
+  // Windows holding `hz` read from `from` to `to`.
   std::vector<qint64> tone(int hz, qint64 from, qint64 to) const {
     std::vector<qint64> out;
     for (const Window& w : windows)
       if (w.amplitude(hz) >= kToneAmplitude && w.at >= from && w.at <= to) out.push_back(w.at);
     return out;
   }
+  // The windows read from `from` to `to`, one a line: when (ms after
+  // `from`), the three tones' amplitudes and the loudness.
+  std::string table(qint64 from, qint64 to) const {
+    std::string s = "window (ms after the continue): 440 700 1000 Hz, rms\n";
+    char line[96];
+    for (const Window& w : windows) {
+      if (w.at < from || w.at > to) continue;
+      std::snprintf(line, sizeof line, "%5lld: %5.0f %5.0f %5.0f %5.0f\n", static_cast<long long>(w.at - from), w.a440,
+                    w.a700, w.a1000, w.rms);
+      s += line;
+    }
+    return s;
+  }
   std::vector<Window> windows;
-  qint64 lastAt = -1;  // the recording's last growth
 
  private:
-  QTemporaryDir dir_;
-  QString file_;
-  QProcess p_;
+  int fd_ = -1;
   std::thread watch_;
   std::atomic<bool> done_{false};
-  std::mutex m_;
-  std::vector<std::pair<qint64, qint64>> marks_;  // (monotonic ms, the file's size then)
+  bool finished_ = false;
+  QByteArray raw_;                                // written by the thread until finish()
+  std::vector<std::pair<qint64, qint64>> marks_;  // (monotonic ms, bytes read by then)
 };
 
 // Times relative to `zero`, for the messages.
@@ -957,17 +972,18 @@ TEST(VoiceKeyerRealPlayer, AHelperThatDoesNotAnswerIsKilledAndANewOneTakesTheNex
   }
 }
 
-// With the server answering and its output recorded: F1 -> PTT, PTT -> the
-// player's first position and PTT -> the first sample at the output, for the
-// first message after start and a second one. No sound before PTT; the
-// rest are figures to compare between builds.
+// With the server answering and what goes out read as a card plays it:
+// F1 -> PTT, PTT -> the player's first position and PTT -> the first sample
+// out, for the first message after start and a second one (a tone of its
+// own). No sound before PTT, and PTT 100 ms ahead of it; the rest are
+// figures to compare between builds.
 TEST(VoiceKeyerRealPlayer, SoundStartAfterF1WithTheServerAnswering) {
-  PulseServer server;
+  PulseServer server(QString(), true);
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  MonitorRecorder rec(server.socket);
-  ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
   Child child(QStringLiteral("start"), folder.path(), QStringLiteral("unix:") + server.socket);
   ASSERT_TRUE(child.started);
   struct Seen {
@@ -986,38 +1002,34 @@ TEST(VoiceKeyerRealPlayer, SoundStartAfterF1WithTheServerAnswering) {
   ASSERT_GE(child.waitFor("done", 5000), 0) << child.all();
   rec.finish();
   for (int m = 0; m < 2; ++m) {
-    // This message's tone from the previous release on.
-    const qint64 from = m == 0 ? 0 : seen[0].offMono;
-    const std::vector<qint64> tone = rec.tone(440, from + 1, seen[m].offMono + 500);
+    const std::vector<qint64> tone = rec.tone(m == 0 ? 440 : 1000, 0, std::numeric_limits<qint64>::max());
     ASSERT_FALSE(tone.empty()) << "no tone recorded for message " << m + 1 << "\n" << child.all();
-    // A window reached the file no sooner than it sounded: one that came
-    // before PTT sounded before it.
     EXPECT_GT(tone.front(), seen[m].pttMono) << "sound before PTT\n" << child.all();
-    // PTT leads the first sample by 100 ms or more: its window cannot have
-    // reached the file sooner.
+    // PTT leads the first sample by 100 ms or more.
     EXPECT_GE(tone.front() - seen[m].pttMono, 100) << "PTT keyed too late for the sound\n" << child.all();
     std::cout << (m == 0 ? "first" : "second") << " message: F1 -> PTT " << seen[m].ptt << " ms, F1 -> heard "
               << seen[m].heard << " ms, PTT -> heard (position leaves 0) " << seen[m].heard - seen[m].ptt
-              << " ms, PTT -> first sample at the output " << tone.front() - kRecorderDelayMs - 10 - seen[m].pttMono
-              << ".." << tone.front() - seen[m].pttMono << " ms\n";
+              << " ms, PTT -> first sample out " << tone.front() - 10 - seen[m].pttMono << " ms; its last sample out "
+              << tone.back() - seen[m].offMono << " ms after PTT's release (before it: < 0)\n";
   }
 }
 
 // Started on a stopped server (before the helper asks it anything), F1, Esc
 // 200 ms later, the server continued 200 ms after that: PTT never keyed,
-// and nothing at the output for 2 s after the continue.
+// and nothing goes out for 2 s after the continue. The next F1 then plays.
 TEST(VoiceKeyerRealPlayer, EscOnAMessageWaitingForAStoppedServerDropsItForGood) {
-  PulseServer server;
+  PulseServer server(QString(), true);
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  MonitorRecorder rec(server.socket);
-  ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
   server.stop();
   Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
   ASSERT_TRUE(child.started);
   ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
   ASSERT_GE(child.command("write one.wav 3000 440", "written"), 0) << child.all();
+  ASSERT_GE(child.command("write next.wav 500 1000", "written"), 0) << child.all();
   ASSERT_GE(child.command("press 1 one.wav", "request"), 0) << child.all();
   QTest::qWait(200);
   EXPECT_EQ(child.command("esc", "on air at the esc"), 1) << "nothing waiting at the Esc\n" << child.all();
@@ -1025,18 +1037,27 @@ TEST(VoiceKeyerRealPlayer, EscOnAMessageWaitingForAStoppedServerDropsItForGood) 
   QTest::qWait(200);
   server.resume();
   const qint64 cont = monoMs();
-  child.pump(2200);
-  rec.finish();
+  child.pump(2000);
   EXPECT_LT(child.find("RTS 1"), 0) << "PTT keyed after the Esc\n" << child.all();
   EXPECT_LT(child.find("told"), 0) << "told of a message the operator ended\n" << child.all();
-  EXPECT_GE(rec.lastAt, cont + 2000) << "the recording stopped early";
+  // The server plays what is asked now.
+  ASSERT_GE(child.command("run 1 next.wav", "over", 15000), 0) << child.all();
+  const int on = child.find("RTS 1"), off = child.find("RTS 0", on);
+  ASSERT_GE(on, 0) << "the next F1 was not keyed\n" << child.all();
+  ASSERT_GE(off, 0) << child.all();
+  qint64 onAt = -1, offAt = -1;
+  (void)child.figure(on, "RTS 1", &onAt);
+  (void)child.figure(off, "RTS 0", &offAt);
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  rec.finish();
   std::vector<qint64> loud;
   for (const Window& w : rec.windows)
     if (w.at >= cont && w.at <= cont + 2000 && w.rms >= kToneAmplitude / 2) loud.push_back(w.at);
-  EXPECT_TRUE(loud.empty()) << "sound at the output after the continue, at (ms after it) " << relTimes(loud, cont);
-  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
-  std::cout << "Esc on a waiting message, server continued: PTT never keyed, " << loud.size()
-            << " sounding windows in the 2 s after the continue\n";
+  EXPECT_TRUE(loud.empty()) << "sound went out after the continue, at (ms after it) " << relTimes(loud, cont);
+  const std::vector<qint64> next = rec.toneUnder(1000, onAt, offAt);
+  EXPECT_GE(next.size(), 10u) << "the next F1 was not heard\n" << child.all();
+  std::cout << "Esc on a waiting message, server continued: PTT never keyed, " << loud.size() * 20
+            << " ms of sound in the 2 s after the continue; the next F1 heard for " << next.size() * 20 << " ms\n";
 }
 
 // A sound ended while the server is stopped (a message stopped by Esc, or a
@@ -1054,12 +1075,12 @@ class StaleAudio : public ::testing::TestWithParam<StaleCase> {};
 
 TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
   const StaleCase& c = GetParam();
-  PulseServer server;
+  PulseServer server(QString(), true);
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  MonitorRecorder rec(server.socket);
-  ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
   Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
   ASSERT_TRUE(child.started);
   ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
@@ -1101,7 +1122,7 @@ TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
   EXPECT_TRUE(stale.empty()) << firstHz << " Hz under F2's PTT (keyed " << on - cont
                              << " ms after the continue), at (ms after PTT) " << relTimes(stale, on)
                              << "; all of it after the continue at " << relTimes(after, cont) << "\n"
-                             << child.all();
+                             << rec.table(cont, on + 100) << child.all();
   EXPECT_GE(own.size(), 20u) << "F2's own tone short under its PTT: " << relTimes(own, on) << "\n" << child.all();
   ASSERT_GE(child.command("end", "ended"), 0) << child.all();
   const std::vector<qint64> f2 = rec.tone(1000, cont, off + 200);
@@ -1112,7 +1133,7 @@ TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
             << " (" << after.size() * 20 << " ms of it)"
             << "; F2's PTT keyed " << on - cont << " ms after it"
             << (after.empty() ? std::string()
-                              : " (the last " + std::to_string(firstHz) + " Hz window reached the file " +
+                              : " (the last " + std::to_string(firstHz) + " Hz window went out " +
                                     std::to_string(after.back() - on) + " ms after PTT)")
             << ", its tone from "
             << (f2.empty() ? std::string("never") : std::to_string(f2.front() - on) + " ms after PTT") << "; "
@@ -1197,10 +1218,10 @@ TEST(VoiceKeyerRealPlayer, TheSoundComesBackWithAServerStartedOrRestartedLater) 
 
   for (const char* server : {"started", "restarted"}) {
     SCOPED_TRACE(server);
-    PulseServer pulse(socket);
+    PulseServer pulse(socket, true);
     if (!pulse.whyNot.empty()) SKIP_OR_FAIL("not tried: " + pulse.whyNot);
-    MonitorRecorder rec(socket);
-    ASSERT_TRUE(rec.flowing(5000)) << "parec recorded nothing";
+    AirRecorder rec(pulse.fifo);
+    ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
     Outcome o = run();
     std::string failed;
     if (!o.keyed && !o.told.empty()) {
