@@ -374,8 +374,8 @@ int runStart(const QString& folder) {
 //                      reaches MS                              -> "pos POSITION"
 //   state              "repeat armed" (tmrRepeat or PhoneRepeat) and "on air"
 //   end                the service ended                      -> "worst loop gap", "ended"
-// Besides: "RTS 1|0" at each change of PTT and "told ..." for what the
-// operator is told.
+// Besides: "RTS 1|0" at each change of PTT, "told ..." for what the
+// operator is told, and "repeat fired" when the F1 repeat comes.
 int runScript(const QString& folder) {
   LoopWatch watch;
   ServiceUnderTest t(folder);
@@ -383,6 +383,8 @@ int runScript(const QString& folder) {
   WatchedPort* port = t.port;
   std::unique_ptr<KeyingService>& svc = t.svc;
   PhoneKeyer& keyer = svc->phoneKeyer();
+  // The repeat firing is said too (the keyer's own slot runs first).
+  QObject::connect(&keyer.tmrRepeat, &QTimer::timeout, [] { say("repeat fired"); });
   sinceRequest.start();
   say("ready for commands");
   for (;;) {
@@ -850,8 +852,8 @@ TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeve
       // not moved for 1 s.
       EXPECT_GE(offMono - stalledAt, PhoneKeyer::kStallMs - 100) << child.all();
       EXPECT_LT(offMono - stalledAt, 1500) << child.all();
-      ASSERT_GE(told, 0) << "the cut was not told\n" << child.all();
-      EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+      EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
+      if (told >= 0) EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
       figures = "cut " + std::to_string(offMono - stalledAt) + " ms after the stall";
     } else {
       EXPECT_LT(off - asked, 100) << child.all();
@@ -1167,12 +1169,12 @@ TEST(VoiceKeyerRealPlayer, AMessageStalledMidwayIsCutToldAndNotRepeated) {
   EXPECT_LT(cut, 1500) << child.all();
   child.pump(100);
   const int told = child.find("told");
-  ASSERT_GE(told, 0) << "the cut was not told\n" << child.all();
-  EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+  EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
+  if (told >= 0) EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
   EXPECT_EQ(child.command("state", "repeat armed"), 0) << child.all();
   child.pump(5000);  // past the 4 s pause
   EXPECT_LT(child.find("RTS 1", offLine), 0) << "repeated after the cut\n" << child.all();
-  EXPECT_LT(child.find("request", offLine), 0) << "repeated after the cut\n" << child.all();
+  EXPECT_LT(child.find("repeat fired", offLine), 0) << "repeated after the cut\n" << child.all();
   server.resume();
   ASSERT_GE(child.command("end", "ended"), 0) << child.all();
   std::cout << "stalled 1 s into a looped 10 s message: PTT off " << cut << " ms after the stall, told, no repeat\n";
@@ -1229,8 +1231,8 @@ TEST(VoiceKeyerRealPlayer, TheSoundComesBackWithAServerStartedOrRestartedLater) 
       o = run();
     }
     rec.finish();
-    EXPECT_TRUE(o.keyed) << child.all();
-    EXPECT_EQ(o.told, "") << child.all();
+    EXPECT_TRUE(o.keyed) << "F1 not keyed with the server " << server << "\n" << child.all();
+    EXPECT_EQ(o.told, "") << "F1 not sent with the server " << server << "\n" << child.all();
     const std::vector<qint64> heard = rec.toneUnder(440, o.on, o.off);
     EXPECT_GE(heard.size(), 10u) << "F1's tone not at the output under its PTT\n" << child.all();
     std::cout << "server " << server << " later: F1 keyed and heard for " << heard.size() * 20 << " ms"
