@@ -368,7 +368,8 @@ int runStart(const QString& folder) {
 //   press K NAME       F<K> set to NAME and pressed           -> "request"
 //   run K NAME         the same, then waits until the message is over
 //                      (nothing under way, Timer1 stopped)    -> "request", "over"
-//   esc                the main window's Esc in phone mode    -> "on air at the esc", "esc"
+//   esc                what the main window's Esc does with a message on
+//                      the air (stopVoice); whether one was     -> "on air at the esc", "esc"
 //   prompt NAME        the voice-navigation prompt NAME       -> "prompt"
 //   pos MS / ppos MS   waits until the message's / the prompt's position
 //                      reaches MS                              -> "pos POSITION"
@@ -380,7 +381,6 @@ int runScript(const QString& folder) {
   LoopWatch watch;
   ServiceUnderTest t(folder);
   ProgramState& state = t.state;
-  WatchedPort* port = t.port;
   std::unique_ptr<KeyingService>& svc = t.svc;
   PhoneKeyer& keyer = svc->phoneKeyer();
   // The repeat firing is said too (the keyer's own slot runs first).
@@ -839,8 +839,9 @@ TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeve
   EXPECT_EQ(child.waitFor("on air at the action", 1000), 1) << child.all();
   const qint64 asked = child.waitFor(action, 1000);
   ASSERT_GE(asked, 0) << child.all();
-  if (action != "alone")
+  if (action != "alone") {
     EXPECT_EQ(child.waitFor("on air after the action", 1000), 0) << "the message outlived the action\n" << child.all();
+  }
   const qint64 off = child.waitFor("off", 10000);
   const qint64 offMono = child.mono;
   ASSERT_GE(off, 0) << "PTT still keyed, or the message still under way\n" << child.all();
@@ -853,7 +854,9 @@ TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeve
       EXPECT_GE(offMono - stalledAt, PhoneKeyer::kStallMs - 100) << child.all();
       EXPECT_LT(offMono - stalledAt, 1500) << child.all();
       EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
-      if (told >= 0) EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+      if (told >= 0) {
+        EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+      }
       figures = "cut " + std::to_string(offMono - stalledAt) + " ms after the stall";
     } else {
       EXPECT_LT(off - asked, 100) << child.all();
@@ -875,7 +878,9 @@ TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeve
       figures = "never keyed, dropped by the action";
     }
   }
-  if (action != "close") EXPECT_EQ(child.waitFor("repeat armed", 1000), 0) << child.all();
+  if (action != "close") {
+    EXPECT_EQ(child.waitFor("repeat armed", 1000), 0) << child.all();
+  }
   const qint64 gap = child.waitFor("worst loop gap", 1000);
   EXPECT_LT(gap, 100) << child.all();
   const qint64 raw = child.waitFor("worst raw gap", 1000);
@@ -1170,7 +1175,9 @@ TEST(VoiceKeyerRealPlayer, AMessageStalledMidwayIsCutToldAndNotRepeated) {
   child.pump(100);
   const int told = child.find("told");
   EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
-  if (told >= 0) EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+  if (told >= 0) {
+    EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+  }
   EXPECT_EQ(child.command("state", "repeat armed"), 0) << child.all();
   child.pump(5000);  // past the 4 s pause
   EXPECT_LT(child.find("RTS 1", offLine), 0) << "repeated after the cut\n" << child.all();
