@@ -50,6 +50,9 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   key_ = keyCode;
   requestedAt_ = clock().monotonicMs();
   Timer1.start();
+  // A prompt sounding now would go on the air with the message: stopped at
+  // once, so that a server holding its stop is known before the message is keyed.
+  if (stopPrompt) stopPrompt();
   // A file that is missing: keyed for one tick, which releases it (and re-arms the repeat).
   if (!mm.open()) {
     keyLines();
@@ -72,7 +75,9 @@ void PhoneKeyer::advance() {
   }
   if (mm.hasOutput() == false) return drop(Why::NoOutput);
   if (mm.ready()) {
-    if (!staleAudioRisk()) return goOnAir();
+    // A stop still unanswered (a prompt's, the message replaced) may leave
+    // its sound going out as the server answers: waited out too.
+    if (!staleAudioRisk() && !audioStopPending()) return goOnAir();
     // Audio of a sound stopped while the server held it plays when the
     // server answers again, which it just has: off the air until it has gone.
     release();

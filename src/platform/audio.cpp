@@ -124,6 +124,7 @@ class HelperAudioPlayer final : public AudioPlayer {
     p->kill();
   }
 
+  bool answerPending() const { return !unanswered_.empty(); }
   // A stop or close sent and not yet answered for kStaleAnswerMs.
   bool answerOverdue() const {
     return !unanswered_.empty() && unanswered_.front().sent.elapsed() >= kStaleAnswerMs;
@@ -300,6 +301,11 @@ bool staleAudioRisk() {
   if (staleRisk()) return true;
   const auto& players = livePlayers();
   return std::any_of(players.begin(), players.end(), [](const HelperAudioPlayer* p) { return p->answerOverdue(); });
+}
+
+bool audioStopPending() {
+  const auto& players = livePlayers();
+  return std::any_of(players.begin(), players.end(), [](const HelperAudioPlayer* p) { return p->answerPending(); });
 }
 
 void markStaleAudioRisk() { staleRisk() = true; }

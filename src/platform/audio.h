@@ -94,6 +94,9 @@ class SoundCeiling {
 constexpr int kStaleAnswerMs = 100;
 constexpr int kStaleSettleMs = 250;
 bool staleAudioRisk();
+// A stop or close sent by any player and not yet answered (the sound it
+// ended may still be going out).
+bool audioStopPending();
 void markStaleAudioRisk();
 void clearStaleAudioRisk();
 
