@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "keying/morse.h"
+#include "keying/winkeyer.h"
 #include "platform/keylines.h"
 #include "platform/numtext.h"
 #include "platform/platform.h"
@@ -22,10 +24,10 @@ double counted = 0;
 const QString kInvalidPortTitle = QStringLiteral("Invalid port.");
 const QString kInvalidPortText =
     QStringLiteral("The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
-const QString kPortWentAway =
-    QStringLiteral("The CW key line's port went away: nothing is keyed until it is back and CW is sent again.");
-
 }  // namespace
+
+const QString kCWPortLostText = QStringLiteral("CW key line's port lost: nothing is keyed.");
+const QString kKeyboardCWOnText = QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.");
 
 __attribute__((noinline)) void countLoop(double limit) {
   volatile double c = 0;
@@ -124,12 +126,17 @@ void CWKeyer::Transmit(const QString& ch) {
   const bool serial = s.KeyingType == 1 || s.KeyingType == 2;
   if (serial && !Comm.isOpen()) {
     CWSetup();
-    if (lineLost_) return;  // its port is away: nothing keyed
+    if (lineLost_) {
+      // Its port is away: nothing keyed. A "!" is still the contact's
+      // entry, which the drain runs once it ends.
+      if (ch == QLatin1String("!")) saveOwed_ = true;
+      return;
+    }
   }
   if (stopped_) return;
   QString units = morse::pattern(ch);
   if (ch == QLatin1String("!")) {
-    if (main && !main->fieldText(MainWindow::Field::Call).isEmpty()) main->Mains();
+    enterContact();
     return;
   }
   if (ch == QLatin1String(" ")) {
@@ -246,25 +253,45 @@ void CWKeyer::FKeyCW(int& keyCode) {
   runPendingEvents();
 }
 
+void CWKeyer::enterContact() {
+  if (!main || main->fieldText(MainWindow::Field::Call).isEmpty()) return;
+  const int before = s.QsoCount();
+  main->Mains();
+  // Refused (a field empty, the section invalid, a duplicate): its report
+  // is what the operator must read once the message is out.
+  if (s.QsoCount() == before) refusal_ = main->statusText();
+}
+
+void CWKeyer::keepRefusal() {
+  if (!refusal_ || !main) return;
+  const QString now = main->statusText();
+  if (now != *refusal_ && (now == kCWPortLostText || now == kWinKeyPortLostText)) main->setStatus(*refusal_);
+}
+
 void CWKeyer::LoopThroughCWBuffer() {
   if (stopped_) {
     s.CWBuffer.clear();
     return;
   }
   if (s.KeyingType == 5) {
-    if (main && !main->fieldText(MainWindow::Field::Call).isEmpty() && s.CWBuffer.contains(u'!')) main->Mains();
+    refusal_.reset();
+    if (s.CWBuffer.contains(u'!')) enterContact();
     if (wkTransmit) wkTransmit();
     else s.CWBuffer.clear();  // no WinKey keyer: nothing is sent
     if (s.CWRepeat == 1 && set.repeatMs > 0) tmrRepeat.start(set.repeatMs);
+    keepRefusal();
     return;
   }
   // A drain is running (this call came from an event inside a character):
   // it sends what is in the buffer next.
   if (s.CWSending == 1) return;
   s.CWSending = 1;
-  // The buffer's echo on the status line leaves a lost key line's notice standing.
+  refusal_.reset();
+  saveOwed_ = false;
+  // The buffer's echo on the status line leaves a lost key line's notice
+  // and a refused contact's report standing.
   const auto echo = [this] {
-    return set.Check1 != 0 && main && !(lineLost_ && (s.KeyingType == 1 || s.KeyingType == 2));
+    return set.Check1 != 0 && main && !refusal_ && !(lineLost_ && (s.KeyingType == 1 || s.KeyingType == 2));
   };
   while (!s.CWBuffer.isEmpty() && !stopped_) {
     const QString ch = s.CWBuffer.left(1);
@@ -273,20 +300,30 @@ void CWKeyer::LoopThroughCWBuffer() {
     if (echo()) main->setStatus(s.CWBuffer);
     QCoreApplication::processEvents();
   }
+  // The key line went away with a "!" still to come: the contact is entered
+  // all the same, here and not from the loss, which may come from inside a
+  // character.
+  if (std::exchange(saveOwed_, false) && !stopped_) {
+    enterContact();
+    // Entered, it wrote over the loss notice: the notice comes back.
+    if (!refusal_ && lineLost_ && main) main->setStatus(kCWPortLostText);
+  }
   // The repeat interval runs from the end of the drain; a 0 ms timer would
   // fire on every pass of the event loop, so none is started.
   if (s.CWRepeat == 1 && set.repeatMs > 0 && !stopped_) tmrRepeat.start(set.repeatMs);
   s.CWSending = 0;
-  if (echo())
-    main->setStatus(s.KeyboardCW != 0 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());
+  if (echo()) main->setStatus(s.KeyboardCW != 0 ? kKeyboardCWOnText : QString());
+  keepRefusal();
 }
 
 void CWKeyer::portWentAway() {
+  if (s.CWBuffer.contains(u'!')) saveOwed_ = true;
   s.CWBuffer.clear();
   disableRepeat();
-  if (lineLost_) return;
-  lineLost_ = true;
-  if (main) main->setStatus(kPortWentAway);
+  // Said again at each character it meets while the port stays away (an
+  // F-key, a typed key), so that nobody takes silence for CW going out.
+  if (main) main->setStatus(kCWPortLostText);
+  if (std::exchange(lineLost_, true)) return;
   dialogs().beep();
 }
 

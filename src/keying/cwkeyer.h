@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/mainwindow.h"
@@ -27,6 +28,11 @@ namespace fd {
 class SerialPort;
 
 inline constexpr int kYieldMarginMs = 3;
+
+// The status line's texts of the keyer (each fits the main window's status
+// line whole).
+extern const QString kCWPortLostText;
+extern const QString kKeyboardCWOnText;
 
 // The counting loop of the Loop method and its calibration: one function,
 // never inlined, over a volatile double, so both run the same iterations.
@@ -91,15 +97,24 @@ class CWKeyer : public QObject {
   void raiseLines();
   // The serial key line's port went away (its device vanished, or an open
   // found the entry it had opened through gone): the message and the repeat
-  // are dropped, and the main window is told once per loss, with a beep.
-  // The next CW sent once the port is back opens it.
+  // are dropped, and the main window is told, with a beep once per loss and
+  // again without one at each character the loss meets while the port stays
+  // away. A "!" the message held is owed to the drain, which runs the save
+  // step once it ends. The next CW sent once the port is back opens it.
   void portWentAway();
 
  private:
   bool setLine(bool down);  // by the key line ticked now
   bool waitUnit(std::int64_t startNs, bool keyDown);
+  // The save step for a "!" when the call field holds a call; a contact it
+  // refused leaves its report in refusal_ (the status line's text).
+  void enterContact();
+  // At the message's end: a refusal that a loss notice replaced is put back.
+  void keepRefusal();
   bool stopped_ = false;
   bool lineLost_ = false;  // told; cleared by the next open of the line
+  bool saveOwed_ = false;  // a "!" dropped with the lost line's message
+  std::optional<QString> refusal_;  // the report of a "!" refused in this message
 };
 
 }  // namespace fd

@@ -26,6 +26,8 @@ QString wkOpenStatusText(int result) {
   }
 }
 
+const QString kWinKeyPortLostText = QStringLiteral("WinKey's port lost: nothing is keyed.");
+
 WinKeyer::WinKeyer(ProgramState& state, SerialPort& port, SerialPort& comm, SerialPort& commPhone)
     : s(state), wk(port), port_(port), comm_(comm), commPhone_(commPhone) {}
 
@@ -141,7 +143,7 @@ void WinKeyer::WKTransmit() {
   if (s.WinKeyOpen == 0 && serialEntryGone(programFolder, WinKeyPort)) {
     s.CWBuffer.clear();
     s.CWRepeat = 0;  // nor does the F1 repeat send once it is back
-    if (!away_ && tellPortAway) tellPortAway();
+    if (tellPortAway) tellPortAway(!away_);
     away_ = true;
     return;
   }
@@ -201,7 +203,7 @@ bool WinKeyer::portWentAway() {
   // and says so when no keyer answers.
   cmdCloseWinkey_Click();
   s.CWBuffer.clear();
-  if (!away_ && tellPortAway) tellPortAway();
+  if (!away_ && tellPortAway) tellPortAway(true);
   away_ = true;
   return true;
 }

@@ -21,6 +21,9 @@ class SerialPort;
 // The status text of a wk_open result; empty for a result with none.
 QString wkOpenStatusText(int result);
 
+// The main window's status line when the keyer's port went away.
+extern const QString kWinKeyPortLostText;
+
 class WinKeyer {
  public:
   WinKeyer(ProgramState& state, SerialPort& port, SerialPort& comm, SerialPort& commPhone);
@@ -34,8 +37,9 @@ class WinKeyer {
   // CWFrm's speed box; the program folder for the port map.
   std::function<QString()> cwSpeed;
   QString programFolder;
-  // The main window told that the keyer's port went away (the service's).
-  std::function<void()> tellPortAway;
+  // The main window told that the keyer's port went away (the service's):
+  // with a beep once per loss, without one when CW is sent while it stays away.
+  std::function<void(bool beep)> tellPortAway;
 
   // The load step without the window: defaults, WK.txt, the CW speed, the port box.
   void load(const QString& fieldDayDir);

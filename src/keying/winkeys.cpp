@@ -16,9 +16,9 @@ void KeyingService::initWinKey() {
   cw_->wkWpm = [this](int n) { wk_->wk.wk_wpm(n); };
   WinKeyComm->onVanished = [this](const QString&) { winKeyPortGone(); };
   // Told where the operator looks while sending.
-  wk_->tellPortAway = [this] {
-    if (main) main->setStatus(QStringLiteral("The WinKey's port went away: the keyer is closed until CW is sent again."));
-    dialogs().beep();
+  wk_->tellPortAway = [this](bool beep) {
+    if (main) main->setStatus(kWinKeyPortLostText);
+    if (beep) dialogs().beep();
   };
 }
 

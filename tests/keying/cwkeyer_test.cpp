@@ -5,6 +5,7 @@
 #include "fakemainwindow.h"
 #include "keying/cwkeyer.h"
 #include "keying/morse.h"
+#include "keying/winkeyer.h"
 #include "platform/keylines.h"
 #include "platform/serial.h"
 #include "testenv.h"
@@ -274,6 +275,50 @@ TEST_F(CWKeyerTest, FunctionKeysAndWildcards) {
   main.call = QStringLiteral("K1ABC");
   keyer.FKeyCW(f2);
   EXPECT_EQ(main.saves, 1);
+}
+
+// A "!" whose save step refuses the contact: the refusal's report stays on
+// the status line after the message, on the key line (not replaced by the
+// echo of the rest or by the end's empty text) and on the WinKey path (not
+// replaced by the keyer's loss notice said again); a contact that is logged
+// leaves the echo as it was.
+TEST_F(CWKeyerTest, ARefusedContactsReportStaysAfterTheMessage) {
+  main.call = QStringLiteral("K1ABC");
+  main.onMains = [&] {
+    if (main.cls.isEmpty()) {
+      main.setStatus(QStringLiteral("Need Class!"));
+      fake.dialogs->beep();
+      return;
+    }
+    state.Log.append(QsoRecord{main.call, main.cls, main.section});
+    main.setStatus(QStringLiteral(" "));
+  };
+  const QString wkLost = kWinKeyPortLostText;
+  keyer.wkTransmit = [&] {
+    state.CWBuffer.clear();
+    main.setStatus(wkLost);  // as a keyer whose port stays away says again
+  };
+  const struct { int keying; const char* cls; const char* status; } cases[] = {
+      {1, "", "Need Class!"}, {1, "2A", ""}, {5, "", "Need Class!"}, {5, "2A", "WinKey's port lost: nothing is keyed."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keying * 10 + (*c.cls ? 1 : 0));
+    state.KeyingType = static_cast<std::uint8_t>(c.keying);
+    main.cls = QString::fromLatin1(c.cls);
+    main.calls.clear();
+    rec.clear();
+    keyer.set.Text[3] = QStringLiteral("TU ! EE");
+    int f3 = 114;
+    keyer.FKeyCW(f3);
+    EXPECT_EQ(main.status.toStdString(), c.status);
+    if (c.keying != 1) continue;
+    EXPECT_EQ(morse::decode(units()), QStringLiteral("TU EE"));
+    // Logged: the echo went on after the save step's blank, to the end's empty text.
+    const QStringList after = main.calls.mid(main.calls.indexOf(QStringLiteral("Mains")) + 1);
+    if (*c.cls) EXPECT_EQ(after.filter(QStringLiteral("setStatus")).last(), QStringLiteral("setStatus "));
+    else EXPECT_EQ(after.filter(QStringLiteral("setStatus")), QStringList{QStringLiteral("setStatus Need Class!")});
+  }
+  EXPECT_EQ(fake.dialogs->beeps, 2);
+  EXPECT_EQ(state.QsoCount(), 2);
 }
 
 TEST_F(CWKeyerTest, KeyboardCodesAndTheKeyLineDrain) {

@@ -15,6 +15,7 @@
 #include "keying/cwkeyer.h"
 #include "keying/keyingservice.h"
 #include "keying/morse.h"
+#include "log/logbook.h"
 #include "platform/audio.h"
 #include "platform/keylines.h"
 #include "platform/platform.h"
@@ -108,8 +109,7 @@ class KeyLineLoss : public test::ProgramFolderTest {
 };
 
 TEST_F(KeyLineLoss, TheCWKeyLineStaysOnItsEntry) {
-  const QString notice =
-      QStringLiteral("The CW key line's port went away: nothing is keyed until it is back and CW is sent again.");
+  const QString notice = kCWPortLostText;
   state.KeyingType = 1;  // RTS
   CWKeyer& cw = service->cw();
   cw.set.Text[1] = QStringLiteral("CQ CQ FD");  // about 2 s
@@ -131,17 +131,21 @@ TEST_F(KeyLineLoss, TheCWKeyLineStaysOnItsEntry) {
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
   EXPECT_TRUE(state.CWBuffer.isEmpty());
 
-  // Away: F1, F2 and keyboard CW key nothing, open nothing, say nothing.
+  // Away: F1, F2 and keyboard CW key nothing and open nothing; each says
+  // the loss again (the next contact's Enter may have cleared the line),
+  // without a beep.
   rec.clear();
-  fKeyCW(112);
-  fKeyCW(113);
-  state.KeyboardCW = 1;
-  fKeyCW('k');
+  for (const int key : {112, 113, int('k')}) {
+    main.setStatus(QStringLiteral(" "));
+    state.KeyboardCW = key == 'k' ? 1 : 0;
+    fKeyCW(key);
+    EXPECT_EQ(main.status.toStdString(), notice.toStdString()) << key;
+  }
   state.KeyboardCW = 0;
   EXPECT_TRUE(rec.events.empty()) << units().toStdString();
   EXPECT_FALSE(service->Comm->isOpen());
   EXPECT_TRUE(serialDevicesHeld().isEmpty()) << serialDevicesHeld().join(u' ').toStdString();
-  EXPECT_EQ(told(QStringLiteral("CW key line")).size(), 1);
+  EXPECT_EQ(told(QStringLiteral("CW key line")).size(), 4);
   EXPECT_EQ(fake->dialogs->beeps, 1);
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
 
@@ -153,9 +157,78 @@ TEST_F(KeyLineLoss, TheCWKeyLineStaysOnItsEntry) {
   EXPECT_EQ(morse::decode(units()).toStdString(), "CQ CQ FD");
   EXPECT_GT(rec.events.size(), cut);  // the first one was cut short
   EXPECT_TRUE(serialDevicesHeld().isEmpty());
-  EXPECT_EQ(told(QStringLiteral("CW key line")).size(), 1);
+  EXPECT_EQ(told(QStringLiteral("CW key line")).size(), 4);
   EXPECT_EQ(fake->dialogs->beeps, 1);
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+}
+
+// A "!" enters the contact whatever the key line does: the pair ended before
+// F2's "TU !", and in the middle of F3's "TU TU TU !". Nothing is keyed once
+// the pair is gone; the save step runs once, after the drain, never from
+// inside the loss; the loss notice stands afterwards.
+TEST_F(KeyLineLoss, AnExclamationEntersTheContactWhenTheLineIsAway) {
+  state.KeyingType = 1;
+  CWKeyer& cw = service->cw();
+  cw.set.Text[1] = QStringLiteral("E");
+  cw.set.Text[2] = QStringLiteral("TU !");
+  cw.set.Text[3] = QStringLiteral("TU TU TU !");  // about 1.3 s
+  LogBook book(state);
+  bool inLoss = false;
+  auto vanished = service->Comm->onVanished;
+  service->Comm->onVanished = [&](const QString& why) {
+    inLoss = true;
+    vanished(why);
+    inLoss = false;
+  };
+  main.onMains = [&] {
+    EXPECT_FALSE(inLoss);
+    EXPECT_TRUE(state.CWBuffer.isEmpty());
+    ASSERT_TRUE(book.appendRecord(QsoRecord{main.call, main.cls, main.section, "2024/06/22", "18:00:00", "20", "CW", "AB"}).ok);
+    main.call.clear();
+    main.setStatus(QStringLiteral(" "));  // as the save step leaves it
+  };
+  auto typeContact = [&](const char* call) {
+    main.call = QString::fromLatin1(call);
+    main.cls = QStringLiteral("2A");
+    main.section = QStringLiteral("CT");
+  };
+  auto logged = [&] { return QString::fromLatin1(readFile("fdlog.dat")); };
+
+  ASSERT_TRUE(pair.make());
+  fKeyCW(112);  // the port opened through its entry
+  ASSERT_EQ(morse::decode(units()).toStdString(), "E");
+  pair.end();
+  ASSERT_TRUE(test::pump([&] { return !service->Comm->isOpen(); }));  // while the contact is typed
+  rec.clear();
+  typeContact("K1ABC");
+  fKeyCW(113);
+  EXPECT_TRUE(rec.events.empty()) << units().toStdString();
+  EXPECT_EQ(main.saves, 1);
+  EXPECT_TRUE(logged().startsWith(QStringLiteral("\"K1ABC\",\"2A\",\"CT\""))) << logged().toStdString();
+  EXPECT_EQ(main.status.toStdString(), kCWPortLostText.toStdString());
+  EXPECT_EQ(fake->dialogs->beeps, 1);
+
+  // Back, then gone in the middle of the message.
+  ASSERT_TRUE(pair.make());
+  typeContact("W1AW");
+  rec.clear();
+  size_t atEnd = 0;
+  QTimer::singleShot(300, [&] {
+    pair.end();
+    atEnd = rec.events.size();
+  });
+  fKeyCW(114);
+  ASSERT_GT(atEnd, 0u);
+  // Nothing keyed down once the pair was gone (at most the line let up).
+  for (size_t i = atEnd; i < rec.events.size(); ++i) EXPECT_EQ(rec.events[i].value, 0) << i;
+  EXPECT_LT(units().count(u'1'), QStringLiteral("TU TU TU").size() * 3) << units().toStdString();
+  EXPECT_EQ(main.saves, 2);
+  EXPECT_EQ(logged().count(u'\n'), 2);
+  EXPECT_TRUE(logged().contains(QStringLiteral("\"W1AW\""))) << logged().toStdString();
+  EXPECT_EQ(main.status.toStdString(), kCWPortLostText.toStdString());
+  EXPECT_EQ(fake->dialogs->beeps, 2);  // a new loss
+  EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+  EXPECT_TRUE(serialDevicesHeld().isEmpty());
 }
 
 // The CW key line opens the port, the voice keyer takes it for F1 (closing

@@ -201,7 +201,7 @@ TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
   sim.onCommand = [&](const QString& c) {
     if (c == QStringLiteral("51")) QTimer::singleShot(0, [&] { sim.hangUp(); });
   };
-  const QString told = QStringLiteral("setStatus The WinKey's port went away: the keyer is closed until CW is sent again.");
+  const QString told = QStringLiteral("setStatus ") + kWinKeyPortLostText;
   QPointer<frmWinKey> setup;
   {
     test::ScopedModalHook hook([&](QWidget* w) {
@@ -228,11 +228,15 @@ TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
   EXPECT_EQ(fake->dialogs->beeps, 1);
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
 
-  // Away, as socat leaves it (the link removed), or as a link to a pulled adapter (dangling).
+  // Away, as socat leaves it (the link removed), or as a link to a pulled
+  // adapter (dangling): F1 says the loss again (the line may have been
+  // cleared meanwhile), without a beep.
+  int toldTimes = 1;
   for (const bool dangling : {false, true}) {
     SCOPED_TRACE(dangling ? "dangling" : "removed");
     QFile::remove(path(QStringLiteral("ports/com5")));
     if (dangling) ASSERT_TRUE(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("ports/com5"))));
+    main.setStatus(QStringLiteral(" "));
     service->fKeyCW(f1);
     settle();
     EXPECT_TRUE(fake->dialogs->shown.isEmpty());
@@ -240,7 +244,8 @@ TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
     EXPECT_FALSE(service->WinKeyComm->isOpen());
     EXPECT_TRUE(test::devicesHeld().filter(QStringLiteral("/dev/ttyS")).isEmpty());
     EXPECT_TRUE(state.CWBuffer.isEmpty());
-    EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), 1);
+    EXPECT_EQ(main.status.toStdString(), kWinKeyPortLostText.toStdString());
+    EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), ++toldTimes);
     EXPECT_EQ(fake->dialogs->beeps, 1);
   }
 
@@ -257,7 +262,7 @@ TEST_F(WinKeyTest, AKeyerWhosePortWentAwayIsClosedToldAndOpenedAgain) {
   EXPECT_TRUE(again.wire().endsWith(QStringLiteral("0E 00 43 51 20 46 44"))) << again.wire().toStdString();
   EXPECT_TRUE(test::devicesHeld().contains(again.slavePath()));
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
-  EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), 1);
+  EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).size(), toldTimes);
   EXPECT_EQ(fake->dialogs->beeps, 1);
 }
 
@@ -347,8 +352,9 @@ TEST_F(WinKeyTest, AFreshOpenAfterAnotherKeyerClosedThePortFindsItsEntryGone) {
   EXPECT_TRUE(sim.log.isEmpty()) << sim.wire().toStdString();
   EXPECT_FALSE(service->WinKeyComm->isOpen());
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+  // Told at each F1, with one beep.
   EXPECT_EQ(main.calls.filter(QStringLiteral("WinKey")).join(u'|').toStdString(),
-            "setStatus The WinKey's port went away: the keyer is closed until CW is sent again.");
+            ("setStatus " + kWinKeyPortLostText + "|setStatus " + kWinKeyPortLostText).toStdString());
   EXPECT_EQ(fake->dialogs->beeps, 1);
 
   ASSERT_TRUE(QFile::link(sim.slavePath(), path(QStringLiteral("ports/com5"))));
