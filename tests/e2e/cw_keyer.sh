@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The CW keyer through the real windows: Options > Transmit > CW Setup, an F1
-# message, serial port 1 (ports/com1 -> a socat pseudo-terminal), RTS, 25 WPM;
-# Done writes cw.txt. Then in mode CW, F1 keys the message on RTS; Esc stops
-# after the current character; SIGTERM while keying ends the program with RTS off. A preload shim answers
-# and logs the modem-line calls with monotonic stamps.
+# The CW keyer through the real windows: Options > Transmit > CW Setup, F1 to
+# F3 messages, serial port 1 (ports/com1 -> a socat pseudo-terminal), RTS,
+# 25 WPM; Done writes cw.txt. Then in mode CW, F1 keys the message on RTS; Esc
+# stops after the current character; a call alone and F2 "TU !": the save
+# step's refusal stays on the status line; the pair ended: the loss told, a
+# contact typed and F2 "TU !" enters it and keys nothing; the pair made again
+# and ended in the middle of F3 "TU TU TU !": the same; SIGTERM while keying
+# ends the program with RTS off. A preload shim answers and logs the
+# modem-line calls with monotonic stamps.
 #
 # Usage: cw_keyer.sh PROGRAM_DIR SCRATCH_DIR SHIM_LIBRARY
 E2E_LIMIT=160
@@ -39,6 +43,10 @@ confirm_station_and_focus_main
 open_cw_setup
 click_twips "$CID" 2000 260     # F1 box
 timeout 20 xdotool type --delay 50 "cq de w1aw" || fail "typing F1"
+click_twips "$CID" 2000 590     # F2 box
+timeout 20 xdotool type --delay 50 "tu !" || fail "typing F2"
+click_twips "$CID" 2000 920     # F3 box
+timeout 20 xdotool type --delay 50 "tu tu tu !" || fail "typing F3"
 click_twips "$CID" 6000 260     # Serial
 key End BackSpace BackSpace BackSpace BackSpace
 timeout 5 xdotool type "1"
@@ -49,7 +57,7 @@ click_twips "$CID" 5300 2560    # RTS
 sleep 0.3
 click_twips "$CID" 8390 4660    # Done
 wait_for 10 test -f "$PROG/cw.txt" || fail "Done did not write cw.txt"
-EXPECT=$(printf '%s\r\n' '"CQ DE W1AW"' '""' '""' '""' '""' '""' '""' '""' '""' '"1"' '"25"' '""' '""' '"0"' 1 '"&H378"' 1 '"0"')
+EXPECT=$(printf '%s\r\n' '"CQ DE W1AW"' '"TU !"' '"TU TU TU !"' '""' '""' '""' '""' '""' '""' '"1"' '"25"' '""' '""' '"0"' 1 '"&H378"' 1 '"0"')
 [ "$(cat "$PROG/cw.txt")" = "$EXPECT" ] || fail "cw.txt: $(od -c "$PROG/cw.txt" | head)"
 log "cw.txt written"
 
@@ -88,7 +96,64 @@ case "$(elements "$WANT")" in "$(elements "$GOT")"*) ;; *) fail "Esc: '$GOT' is 
 [ "$(awk '$3 == 4 {l = $2} END {print l}' "$MODEM")" = "BIC" ] || fail "RTS left on after Esc"
 log "Esc stopped after: $GOT"
 
+# Key-down calls on RTS, and the elements keyed, in the record so far.
+rts_downs() { awk '$2 == "BIS" && $3 == 4' "$MODEM" | wc -l; }
+rts_elements() { rts_text 48 | tr -cd '.-' | wc -c; }
+
+# ---- A call alone, F2 "TU !": refused, and the refusal stays ----
+sleep 1
+: >"$MODEM"
+timeout 10 xdotool type --delay 120 "k9zz" || fail "typing the call"
+key F2
+sleep 2.5
+[ "$(rts_downs)" -gt 0 ] || fail "F2 keyed nothing"
+[ ! -s "$PROG/fdlog.dat" ] || fail "a contact without class and section was stored: $(cat "$PROG/fdlog.dat")"
+screenshot cw-refused "$MID"
+log "F2 with a call alone: keyed, nothing stored (the refusal: cw-refused.xwd)"
+timeout 10 xdotool type --delay 120 "2act" || fail "typing class and section"
+key Return
+wait_for 10 log_has_lines 1 || fail "the contact was not stored after the refusal"
+
+# ---- The pair ended: F2 "TU !" enters the contact and keys nothing ----
+kill "$SOCAT_PID"
+wait_for 10 test ! -e "$PROG/ports/com1" || fail "socat left ports/com1"
+sleep 1
+screenshot cw-port-lost "$MID"
+: >"$MODEM"
+timeout 10 xdotool type --delay 120 "k1abc2act" || fail "typing a contact"
+key F2
+wait_for 10 log_has_lines 2 || fail "F2 \"TU !\" with the pair ended did not store the contact"
+grep -q '^"K1ABC","2A","CT"' "$PROG/fdlog.dat" || fail "fdlog.dat: $(cat "$PROG/fdlog.dat")"
+sleep 1
+[ ! -s "$MODEM" ] || fail "modem-line calls with the pair ended: $(head -n 3 "$MODEM")"
+TTYS=$(ls -l "/proc/$FD_PID/fd" 2>/dev/null | grep -c '/dev/ttyS')
+[ "$TTYS" = 0 ] || fail "the program holds a /dev/ttyS* device: $(ls -l "/proc/$FD_PID/fd" | grep /dev/ttyS)"
+window_hidden "Invalid port" || fail "a box came up with the pair ended"
+screenshot cw-port-lost-f2 "$MID"
+log "the pair ended, F2 \"TU !\": the contact stored, nothing keyed or opened"
+
+# ---- Made again, ended in the middle of F3 "TU TU TU !" ----
+serial_pair 1 "$SCRATCH/far"
+timeout 10 xdotool type --delay 120 "w2xyz1dct" || fail "typing a contact"
+: >"$MODEM"
+key F3
+wait_for 10 bash -c "[ \$(awk '\$2 == \"BIS\" && \$3 == 4' '$MODEM' | wc -l) -ge 3 ]" || fail "F3 keyed nothing"
+kill "$SOCAT_PID"
+wait_for 10 test ! -e "$PROG/ports/com1" || fail "socat left ports/com1"
+sleep 1
+CUT=$(rts_downs)
+wait_for 10 log_has_lines 3 || fail "F3 cut by the pair's end did not store the contact"
+grep -q '^"W2XYZ","1D","CT"' "$PROG/fdlog.dat" || fail "fdlog.dat: $(cat "$PROG/fdlog.dat")"
+sleep 2
+[ "$(rts_downs)" = "$CUT" ] || fail "keyed after the pair ended: $(tail -n 3 "$MODEM")"
+# "TU TU TU" is 12 elements: the message was cut.
+CUT=$(rts_elements)
+[ "$CUT" -lt 12 ] || fail "the whole message was keyed ($CUT elements)"
+screenshot cw-port-lost-f3 "$MID"
+log "the pair ended during F3: the contact stored after $CUT elements, nothing keyed since"
+
 # ---- SIGTERM while keying: the program ends with RTS off ----
+serial_pair 1 "$SCRATCH/far"
 # (The menu's "&Exit" could not be driven from xdotool here: neither Alt+F
 # nor a click on the menu bar ends the program, with or without the keyer.)
 : >"$MODEM"
@@ -98,5 +163,5 @@ kill -TERM "$FD_PID"
 wait_program_end
 LAST=$(awk '$3 == 4 || $3 == 6 {l = $2} END {print l}' "$MODEM")
 [ "$LAST" = "BIC" ] || fail "RTS was left on at the end"
-log "PASS: CW setup, cw.txt, RTS keying, Esc, SIGTERM while keying"
+log "PASS: CW setup, cw.txt, RTS keying, Esc, a refusal kept, a \"!\" with the pair ended, SIGTERM while keying"
 exit 0

@@ -4,8 +4,9 @@
 # Open, Done (WK.txt); in mode CW, F1 reaches the simulator; Esc while it is
 # busy clears it (0A); the pair ended while the keyer sends: the keyer is
 # closed, the next F1 with ports/com5 away opens no device and brings up no
-# box, and once the pair is made again F1 opens it and sends the message
-# alone; SIGTERM ends with 0A 00 03.
+# box (a contact's Enter having cleared the notice, F1 says it again), and
+# once the pair is made again F1 opens it and sends the message alone;
+# SIGTERM ends with 0A 00 03.
 #
 # Usage: winkey.sh PROGRAM_DIR SCRATCH_DIR SIMULATOR
 E2E_LIMIT=200
@@ -87,7 +88,11 @@ sleep 1
 window_hidden "Unable to establish" || fail "a box came up when the keyer's port went away"
 screenshot winkey-port-gone "$MID"
 log "the keyer's pair ended during a message"
-# The next F1 with the port's entry away: no other device opened, no box.
+# A contact's Enter clears the notice; the next F1 with the port's entry
+# away says it again: no other device opened, no box.
+timeout 10 xdotool type --delay 120 "k3abc2act" || fail "typing a contact"
+key Return
+wait_for 10 log_has_lines 1 || fail "the contact was not stored"
 key F1
 sleep 1.5
 window_hidden "Unable to establish" || fail "F1 with the keyer's port away brought up a box"
