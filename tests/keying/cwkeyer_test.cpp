@@ -314,8 +314,9 @@ TEST_F(CWKeyerTest, ARefusedContactsReportStaysAfterTheMessage) {
     EXPECT_EQ(morse::decode(units()), QStringLiteral("TU EE"));
     // Logged: the echo went on after the save step's blank, to the end's empty text.
     const QStringList after = main.calls.mid(main.calls.indexOf(QStringLiteral("Mains")) + 1);
-    if (*c.cls) EXPECT_EQ(after.filter(QStringLiteral("setStatus")).last(), QStringLiteral("setStatus "));
-    else EXPECT_EQ(after.filter(QStringLiteral("setStatus")), QStringList{QStringLiteral("setStatus Need Class!")});
+    const QStringList shown = after.filter(QStringLiteral("setStatus"));
+    if (*c.cls) EXPECT_EQ(shown.last().toStdString(), "setStatus ");
+    else EXPECT_EQ(shown.join(u'|').toStdString(), "setStatus Need Class!");
   }
   EXPECT_EQ(fake.dialogs->beeps, 2);
   EXPECT_EQ(state.QsoCount(), 2);
