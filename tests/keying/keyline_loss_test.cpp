@@ -174,9 +174,11 @@ TEST_F(KeyLineLoss, AnExclamationEntersTheContactWhenTheLineIsAway) {
   cw.set.Text[3] = QStringLiteral("TU TU TU !");  // about 1.3 s
   LogBook book(state);
   bool inLoss = false;
+  size_t atLoss = 0;  // the key line's record when the loss was reported
   auto vanished = service->Comm->onVanished;
   service->Comm->onVanished = [&](const QString& why) {
     inLoss = true;
+    atLoss = rec.events.size();
     vanished(why);
     inLoss = false;
   };
@@ -212,15 +214,12 @@ TEST_F(KeyLineLoss, AnExclamationEntersTheContactWhenTheLineIsAway) {
   ASSERT_TRUE(pair.make());
   typeContact("W1AW");
   rec.clear();
-  size_t atEnd = 0;
-  QTimer::singleShot(300, [&] {
-    pair.end();
-    atEnd = rec.events.size();
-  });
+  atLoss = 0;
+  QTimer::singleShot(300, [&] { pair.end(); });
   fKeyCW(114);
-  ASSERT_GT(atEnd, 0u);
-  // Nothing keyed down once the pair was gone (at most the line let up).
-  for (size_t i = atEnd; i < rec.events.size(); ++i) EXPECT_EQ(rec.events[i].value, 0) << i;
+  ASSERT_GT(atLoss, 0u);
+  // Nothing keyed down once the loss was reported (at most the line let up).
+  for (size_t i = atLoss; i < rec.events.size(); ++i) EXPECT_EQ(rec.events[i].value, 0) << i;
   EXPECT_LT(units().count(u'1'), QStringLiteral("TU TU TU").size() * 3) << units().toStdString();
   EXPECT_EQ(main.saves, 2);
   EXPECT_EQ(logged().count(u'\n'), 2);
