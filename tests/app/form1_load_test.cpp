@@ -217,10 +217,10 @@ TEST_F(StartLoadTest, ASignalEndsTheLoadAtTheBoxThatIsUp) {
     signalWhileUp(w);
   });
   auto form = load();
-  EXPECT_EQ(rec.events, QStringList({"released"}));
-  EXPECT_EQ(state.MyCall, "W1AW");   // read from the file; the window's "W1AWX9" not taken
-  EXPECT_EQ(readFile("fdpref.dat"), prefs);
-  EXPECT_EQ(state.QsoCount(), 0);    // the log not loaded either
+  EXPECT_EQ(rec.events.join(u'|').toStdString(), "released");
+  EXPECT_EQ(state.MyCall.toStdString(), "W1AW");  // read from the file; the window's "W1AWX9" not taken
+  EXPECT_EQ(readFile("fdpref.dat").toStdString(), prefs.toStdString());
+  EXPECT_EQ(state.QsoCount(), 0);  // the log not loaded either
   EXPECT_TRUE(fake->dialogs->shown.isEmpty());
   forgetSignal();
 
@@ -239,7 +239,7 @@ TEST_F(StartLoadTest, ASignalEndsTheLoadAtTheBoxThatIsUp) {
   };
   form = load();
   fake->dialogs->whileShown = {};
-  EXPECT_EQ(rec.events, QStringList({"released"}));
+  EXPECT_EQ(rec.events.join(u'|').toStdString(), "released");
   EXPECT_EQ(fake->dialogs->titles().join(u'|').toStdString(), "File Error");  // once: the second load never ran
   forgetSignal();
   setSignalAction({});

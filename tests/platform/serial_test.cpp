@@ -99,7 +99,7 @@ TEST(SerialPortMap, BesideSetUpEntriesANumberWithoutOneIsAMissingPort) {
     port->setCommPort(n);
     port->setRTSEnable(true);
     EXPECT_FALSE(port->open());
-    EXPECT_EQ(port->error(), QStringLiteral("Port not found"));
+    EXPECT_EQ(port->error().toStdString(), "Port not found");
     EXPECT_TRUE(test::devicesHeld().filter(QStringLiteral("/dev/ttyS")).isEmpty())
         << test::devicesHeld().join(u' ').toStdString();
   }
