@@ -14,16 +14,20 @@ sums() { sha1sum "$PROG/fdpref.dat" "$PROG/fdlog.dat"; }
 
 # Sends signal $1 to the program and checks how it ended ($2 names the moment).
 signal_and_check() {
-  local sig=$1 what=$2 before start took
+  local sig=$1 what=$2 before start took dog
   before=$(sums)
-  start=$(now_ms)
+  # The program is this shell's child: wait returns the moment it ends, and
+  # EPOCHREALTIME reads the clock without starting a process.
+  start=${EPOCHREALTIME/./}
   kill -"$sig" "$FD_PID" || fail "($what, SIG$sig) the program was not there to signal"
-  within_ms "$start" 1000 eval '! kill -0 "$FD_PID" 2>/dev/null' ||
-    fail "($what, SIG$sig) the program still runs 1 s after the signal"
-  took=$(($(now_ms) - start))
+  (sleep 5 && kill -KILL "$FD_PID" 2>/dev/null) &
+  dog=$!
   wait "$FD_PID"
   FD_RC=$?
+  took=$(((${EPOCHREALTIME/./} - start) / 1000))
+  kill "$dog" 2>/dev/null
   FD_PID=""
+  [ "$took" -le 1000 ] || fail "($what, SIG$sig) the program ended $took ms after the signal, not within 1 s"
   [ "$FD_RC" -eq 0 ] || fail "($what, SIG$sig) the program ended with status $FD_RC, not 0"
   [ "$(sums)" = "$before" ] || fail "($what, SIG$sig) fdpref.dat or fdlog.dat changed"
   [ ! -e "$LOCK" ] || fail "($what, SIG$sig) the lock file stayed"
