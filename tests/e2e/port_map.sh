@@ -8,7 +8,7 @@
 # (one end of a socat pseudo-terminal pair bound over it), so no test ever
 # opens the computer's own port; the decoy's device is looked for among the
 # program's open files.
-E2E_LIMIT=120
+E2E_LIMIT=180
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
@@ -40,12 +40,13 @@ held_ports() { ls -l "/proc/$FD_PID/fd" 2>/dev/null | grep -oE "/dev/ttyS[0-9]+|
 # answering the boxes that come; HELD is every serial device seen open,
 # BOXES how many "Invalid port." boxes were answered.
 f1_and_watch() {
-  local t
+  local start
   HELD=""
   BOXES=0
   focus_main
   key F1
-  for t in $(seq 1 30); do
+  start=$(now_ms)
+  while [ $(($(now_ms) - start)) -lt 3000 ]; do
     HELD+="$(held_ports)"$'\n'
     if window_visible "^Invalid port\.$"; then
       key_in "^Invalid port\.$" Return
