@@ -29,10 +29,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  // From here on a signal ends the start-up at whatever box is up: the box
+  // closes, nothing after it runs, and the program ends with status 0.
+  fd::installReleaseOnSignal({});
+  fd::setSignalAction(fd::closeStartupBoxes);
   // One copy per program folder, before anything there is read or written:
   // two copies would each rewrite the log from their own memory.
   const std::unique_ptr<QLockFile> folderLock = fd::LockProgramFolder(QDir::currentPath());
-  if (!folderLock) return 1;
+  if (!folderLock) return fd::signalArrived() ? 0 : 1;
   fd::setSoundHelperProgram(QCoreApplication::applicationFilePath());
   fd::installFontSubstitutions();
 
@@ -47,6 +51,13 @@ int main(int argc, char** argv) {
   // The logo window closes before the main window exists; that must not end the program.
   app.setQuitOnLastWindowClosed(false);
   std::unique_ptr<fd::Form1> form = fd::frmSplash_Load(state, services);
+  if (fd::signalArrived()) {
+    // Ended during the start-up: the lines released, the main window goes
+    // without saving anything, the lock is given up as main returns.
+    services.keying->releaseAll();
+    return 0;
+  }
+  fd::setSignalAction({});
   app.setQuitOnLastWindowClosed(true);
   if (!form->isVisible()) return 0;
   return app.exec();

@@ -1,7 +1,12 @@
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "core/ownfiles.h"
 #include "core/pictures.h"
@@ -12,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/forms.h"
+#include "platform/keylines.h"
 #include "platform/platform.h"
 #include "platform/widgets.h"
 
@@ -35,6 +41,34 @@ QString mkdirFailure(const QString& local) {
   if (!parent.exists() || !parent.isDir()) return QStringLiteral("Path not found");
   if (!parent.isWritable()) return QStringLiteral("Permission denied");
   return QStringLiteral("Path/File access error");
+}
+
+// Who holds the program folder's lock, as its file says: the process id,
+// the computer's name and, since the name alone may be shared, its machine
+// id. sameHost is Qt's own rule (the machine id where both sides have one,
+// else the name); runsHere: on this computer with the process alive.
+struct LockHolder {
+  qint64 pid = 0;
+  QString host;
+  bool sameHost = false;
+  bool runsHere = false;
+};
+
+LockHolder readLockHolder(const QString& lockPath) {
+  LockHolder h;
+  QFile f(lockPath);
+  if (!f.open(QIODevice::ReadOnly)) return h;
+  const QList<QByteArray> lines = f.read(4096).split('\n');
+  bool ok = false;
+  const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+  if (!ok || pid <= 0) return h;  // empty, cut short or garbage: no name left
+  h.pid = pid;
+  h.host = QString::fromUtf8(lines.value(2).trimmed());
+  h.sameHost = h.host.isEmpty() || h.host == QSysInfo::machineHostName();
+  const QByteArray theirId = lines.value(3).trimmed(), ourId = QSysInfo::machineUniqueId();
+  if (!theirId.isEmpty() && !ourId.isEmpty()) h.sameHost = theirId == ourId;
+  h.runsHere = h.sameHost && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+  return h;
 }
 
 void ensureFolder(const QString& path) {
@@ -95,14 +129,60 @@ bool displayReachable(const QString& platform, bool display, bool wayland) {
 }
 
 std::unique_ptr<QLockFile> LockProgramFolder(const QString& folder) {
-  auto lock = std::make_unique<QLockFile>(folder + u'/' + kFolderLock);
+  const QString lockPath = folder + u'/' + kFolderLock;
+  auto lock = std::make_unique<QLockFile>(lockPath);
   // Stale only when the process it names is gone (Qt checks its id and
   // name): never by age, since a copy runs for the whole contest, and a
   // copy on another computer sharing the folder cannot be checked at all.
   lock->setStaleLockTime(0);
   if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) return lock;
-  dialogs().message(QStringLiteral("Log Already Open"),
-                    QStringLiteral("The log is already open in another copy of the program."), Buttons::Ok);
+
+  const QString title = QStringLiteral("Log Already Open");
+  const QString shownFolder = QDir::toNativeSeparators(folder);
+  const LockHolder holder = readLockHolder(lockPath);
+  if (holder.runsHere) {
+    dialogs().message(title,
+                      QStringLiteral("The log in %1 is already open in another copy of the program (process %2). "
+                                     "Close that copy first.")
+                          .arg(shownFolder)
+                          .arg(holder.pid),
+                      Buttons::Ok);
+    return nullptr;
+  }
+  QString who = QStringLiteral("by a copy that left no name.");
+  if (!holder.host.isEmpty())
+    who = QStringLiteral("by the program on %1 (process %2).")
+              .arg(!holder.sameHost && holder.host == QSysInfo::machineHostName()
+                       ? QStringLiteral("another computer named ") + holder.host
+                       : QStringLiteral("computer ") + holder.host)
+              .arg(holder.pid);
+  const QString question =
+      QStringLiteral("The log in %1 was left open %2\n\n").arg(shownFolder, who) +
+      QStringLiteral("If that copy no longer runs, you can take the log over. Never do this while it still runs: "
+                     "two copies would overwrite each other's contacts. Take the log over?");
+  // No is the default: Enter alone never takes over a log that a copy on
+  // another computer may still be writing.
+  if (dialogs().message(title, question, Buttons::YesNoDefaultNo) != Answer::Yes) return nullptr;
+  if (signalArrived()) return nullptr;  // ended while the question was up
+
+  QString reason;
+  errno = 0;
+  const bool removed = lock->removeStaleLockFile();
+  const int removeError = errno;
+  // Gone meanwhile is as good as removed: the new lock decides.
+  if (!removed && QFileInfo::exists(lockPath)) {
+    reason = removeError ? QString::fromLocal8Bit(std::strerror(removeError)) : QStringLiteral("unknown error");
+  } else if (!lock->tryLock(0)) {
+    reason = lock->error() == QLockFile::LockFailedError
+                 ? QStringLiteral("another copy of the program took the log at that moment")
+             : lock->error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
+                                                           : QStringLiteral("unknown error");
+  }
+  if (reason.isEmpty()) return lock;
+  dialogs().message(title,
+                    QStringLiteral("The lock file %1 could not be removed: %2. Nothing was changed.")
+                        .arg(QDir::toNativeSeparators(lockPath), reason),
+                    Buttons::Ok);
   return nullptr;
 }
 
@@ -170,6 +250,17 @@ void frmVarikLogo::Timer2_Timer() {
   Image2->show();
 }
 
+void closeStartupBoxes() {
+  // Hiding a modal window ends its wait (a box's exec, showModal's loop); the
+  // windows are hidden from the top, each one only once.
+  QList<QWidget*> done;
+  while (QWidget* w = QApplication::activeModalWidget()) {
+    if (done.contains(w)) break;
+    done.append(w);
+    w->hide();
+  }
+}
+
 std::unique_ptr<Form1> frmSplash_Load(ProgramState& s, Services& sv) {
   s.ProgDir = QDir::currentPath();
   s.ProgDrive = s.ProgDir.left(1);
@@ -178,6 +269,7 @@ std::unique_ptr<Form1> frmSplash_Load(ProgramState& s, Services& sv) {
     frmVarikLogo logo;
     showModal(&logo);
   }
+  if (signalArrived()) return nullptr;
 
   // The start-up step has no window of its own to fit: it is never shown.
   QString base;
@@ -193,6 +285,7 @@ std::unique_ptr<Form1> frmSplash_Load(ProgramState& s, Services& sv) {
   auto form = std::make_unique<Form1>(s, sv);
   sv.attach(*form);
   form->Form_Load();
+  if (signalArrived()) return form;
   if (!form->isVisible()) form->show();
   return form;
 }

@@ -60,18 +60,28 @@ bool displayReachable(const QString& platform, bool display, bool wayland);
 
 // One copy of the program per program folder FOLDER: takes the hidden lock
 // file ".fieldday.lock" there, which stays while the returned lock lives.
-// The lock of a copy whose process is gone (killed, crashed) is taken over;
-// a copy that runs keeps it however long it has run. While another copy
-// holds it, "The log is already open in another copy of the program." is
-// shown and nullptr returned: nothing in the folder has been read or written.
-// Where no lock file can be made at all (a read-only folder) the lock
-// returned holds nothing and the program starts as it would without one.
+// The lock of a copy on this computer whose process is gone (killed,
+// crashed) is taken over; a copy that runs here keeps it however long it has
+// run, and the box names its process. A lock that names another computer, or
+// none (empty, garbage), cannot be checked: the box says who left it and asks
+// whether to take the log over, No being the default. Yes removes the lock
+// file and takes a new one; where that fails the box says why. Refused,
+// declined or failed: nullptr, and nothing in the folder has been read or
+// written. Where no lock file can be made at all (a read-only folder) the
+// lock returned holds nothing and the program starts as it would without one.
 std::unique_ptr<QLockFile> LockProgramFolder(const QString& folder);
+
+// What a signal does while the program starts: closes the box or window that
+// is up, so that its modal wait returns; each start-up step looks at
+// signalArrived() when its box returns and goes no further.
+void closeStartupBoxes();
 
 // The start-up sequence: records the program folder, shows the logo window,
 // finds the documents folders, removes the temporary files that writes cut
 // short left there, reads the shared preferences, returns to the
 // program folder and opens the main window, whose load step runs at once.
+// After a signal during the logo it returns nullptr; during the main
+// window's load step, the window as far as it got, not shown.
 std::unique_ptr<Form1> frmSplash_Load(ProgramState& s, Services& sv);
 
 }  // namespace fd

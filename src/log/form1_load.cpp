@@ -9,6 +9,7 @@
 #include "log/frmstationid.h"
 #include "platform/forms.h"
 #include "platform/items.h"
+#include "platform/keylines.h"
 #include "platform/platform.h"
 
 namespace fd {
@@ -17,6 +18,8 @@ namespace fd {
 // settings file of another subsystem, leaves its defaults and the load goes
 // on, so the station setup always shows, the log is always loaded (a later
 // rewrite must never find it empty) and every subsystem gets started.
+// A signal ends the load instead: after each step that may wait in a box the
+// load looks whether one came and, if so, goes no further.
 void Form1::Form_Load() {
   // The start-up step names the program folder; every file of the program's
   // own is opened by its full path there, whatever folder is current.
@@ -33,6 +36,7 @@ void Form1::Form_Load() {
   // A stored offset that is no sensible number would stamp every contact wrong.
   if (!prefs::validOffset(static_cast<double>(s.UTCOffset))) s.UTCOffset = 0;
   CheckUtcOffset();
+  if (signalArrived()) return;
   if (s.ListPrevOn == 1)
     if (QAction* a = menuItem(QStringLiteral("mnuListPrevious"))) a->setChecked(true);
   FitFormToScreen();
@@ -40,12 +44,16 @@ void Form1::Form_Load() {
   ShowBandAndMode();
 
   ApplyStationID();
+  if (signalArrived()) return;
   book.mnuopen2();
+  if (signalArrived()) return;
   ShowStationIdentity();
 
   sv.keying->loadWaveSettings();
   sv.keying->loadCWSettings();
+  if (signalArrived()) return;
   if (s.RigType != QLatin1String("None")) sv.rig->startRadioLink();
+  if (signalArrived()) return;
   sv.output->loadBackupWindow();
 
   txtCall->setFocus(Qt::OtherFocusReason);
@@ -83,6 +91,8 @@ void Form1::showStationWindow() {
   auto window = std::make_unique<frmStationID>(s, this);
   if (!isVisible()) show();  // the main window stands behind the station window
   showModal(window.get());
+  // Ended by a signal while it was up: what was typed there is not taken.
+  if (signalArrived()) return;
   s.MyCall = window->Text1->text();
   s.MyClass = window->Text3->text();
   s.MySection = window->Text5->text();
@@ -97,6 +107,7 @@ void Form1::showStationWindow() {
 
 void Form1::ApplyStationID() {
   showStationWindow();
+  if (signalArrived()) return;
   book.mnuopen2();
 }
 

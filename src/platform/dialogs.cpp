@@ -37,9 +37,9 @@ Answer QtDialogs::message(const QString& title, const QString& text, Buttons but
     grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
   }
-  if (buttons == Buttons::YesNo) {
+  if (buttons != Buttons::Ok) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
     // Qt would take No for Esc and the close box; the caller says which.
     box.setEscapeButton(onEscape == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
@@ -82,7 +82,8 @@ void ScriptedDialogs::unscripted(const QString& what) {
 
 Answer ScriptedDialogs::message(const QString& title, const QString& text, Buttons buttons, Answer onEscape,
                                 Icon icon) {
-  shown.append({QStringLiteral("message"), title, text, {}, {}, icon});
+  shown.append({QStringLiteral("message"), title, text,
+                buttons == Buttons::YesNoDefaultNo ? QStringLiteral("No") : QString(), {}, icon});
   if (whileShown) whileShown(Shown(shown.back()));  // a copy: what runs may show more boxes
   if (buttons == Buttons::Ok) return Answer::Ok;  // an OK box needs no script and takes no answer
   if (answers.empty()) {

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace fd {
 
-enum class Buttons { Ok, YesNo };
+// YesNoDefaultNo: Enter answers No, for a question whose Yes cannot be undone.
+enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 // Escape is never returned: a scripted answer standing for Esc or the close
 // box, which the box turns into its escape answer.
 enum class Answer { Ok, Yes, No, Cancel, Escape };
@@ -58,7 +59,7 @@ class ScriptedDialogs final : public Dialogs {
     QString kind;  // "message", "input", "color", "open", "save"
     QString title;
     QString text;
-    QString defaultAnswer;
+    QString defaultAnswer;  // input boxes: the text offered; a Yes/No box whose default is No: "No"
     QString filter;  // file dialogs: the filter as handed to the dialog
     Icon icon = Icon::None;  // message boxes
   };

@@ -193,23 +193,42 @@ void recordKeyLine(const QString& line, int value) {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalCame = 0;
 
 void onSignal(int) {
+  signalCame = 1;
   const char b = 1;
   [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &b, 1);
+}
+
+std::function<void()>& releaseStep() {
+  static std::function<void()> f;
+  return f;
+}
+std::function<void()>& signalAction() {
+  static std::function<void()> f;
+  return f;
 }
 
 }  // namespace
 
 void installReleaseOnSignal(std::function<void()> release) {
+  releaseStep() = std::move(release);
   if (signalPipe[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+  // Never blocking: the handler must not wait, nor the loop when signals
+  // came faster than it read them.
+  for (int fd : signalPipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [release = std::move(release)] {
-    char b;
-    [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &b, 1);
-    release();
-    QCoreApplication::exit(0);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char b[16];
+    while (::read(signalPipe[0], b, sizeof b) > 0) {
+    }
+    if (releaseStep()) releaseStep()();
+    if (signalAction())
+      signalAction()();
+    else
+      QCoreApplication::exit(0);
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;
@@ -219,5 +238,11 @@ void installReleaseOnSignal(std::function<void()> release) {
 }
 
 bool releaseOnSignalInstalled() { return signalPipe[0] >= 0; }
+
+void setSignalAction(std::function<void()> action) { signalAction() = std::move(action); }
+
+bool signalArrived() { return signalCame != 0; }
+
+void forgetSignal() { signalCame = 0; }
 
 }  // namespace fd

@@ -16,8 +16,9 @@
 // included) is logged with a monotonic stamp from the platform clock, the
 // line ("COM1.RTS", "COM1.DTR", "LPT888") and the value.
 //
-// Signals: SIGINT, SIGTERM and SIGHUP only wake the event loop, which runs
-// the release step and then ends the program, so no line stays keyed.
+// Signals: SIGINT, SIGTERM and SIGHUP only note their coming and wake the
+// event loop, which runs the release step and then ends the program, so no
+// line stays keyed.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -100,10 +101,22 @@ class KeyLineRecorder {
 void recordKeyLine(const QString& line, int value);
 
 // Installs the handler for SIGINT, SIGTERM and SIGHUP: on a signal the event
-// loop runs release() and then ends the program. Call once with the event
-// loop's application object alive.
+// loop runs release() and then the signal's action (by default the event
+// loop's exit request, which ends the program). Call with the application
+// object alive; the handler is installed once, a later call only replaces
+// release.
 void installReleaseOnSignal(std::function<void()> release);
 // For tests: runs what a signal would (release, then the exit request).
 bool releaseOnSignalInstalled();
+// Replaces what a signal does after the release; empty: the exit request
+// again. Before the application's event loop runs, an exit request would end
+// only the loop of the box that is up: the start-up closes its boxes instead
+// and looks at signalArrived() after each of them.
+void setSignalAction(std::function<void()> action);
+// Whether SIGINT, SIGTERM or SIGHUP has come since the handler was installed.
+// Set by the handler itself, so it is known before any event loop has run.
+bool signalArrived();
+// For tests: forgets a signal that came.
+void forgetSignal();
 
 }  // namespace fd

@@ -25,6 +25,13 @@ QSet<QString>& entriesOpened() {
   return opened;
 }
 
+// Whether the folder "ports" holds any entry (a dangling link counts): then
+// it is the whole map, and no port number falls back to a built-in port.
+bool portsFolderSetUp(const QString& entry) {
+  const QDir ports = QFileInfo(entry).dir();
+  return !ports.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+}
+
 }  // namespace
 
 QString serialDevice(const QString& progDir, int n) {
@@ -33,7 +40,9 @@ QString serialDevice(const QString& progDir, int n) {
   const QFileInfo fi(entry);
   // A dangling link is still the entry: it fails to open like a missing port.
   // So is an entry gone after an open of this run: port N stays its device.
-  if (fi.exists() || fi.isSymLink() || entriesOpened().contains(entry)) return entry;
+  // Beside set-up entries a number without one is a missing port too: an
+  // adapter unplugged at start must not turn port N into /dev/ttyS(N-1).
+  if (fi.exists() || fi.isSymLink() || entriesOpened().contains(entry) || portsFolderSetUp(entry)) return entry;
   return QStringLiteral("/dev/ttyS%1").arg(n - 1);
 }
 

@@ -5,9 +5,11 @@
 // open and close, bytes out and in. Bytes, never text.
 //
 // Port number N >= 1 maps to the entry "ports/comN" in the program folder when
-// one exists (a link to /dev/ttyUSB0, or in tests to a pseudo-terminal; a
-// dangling link fails to open like a missing port), else /dev/ttyS(N-1).
-// 0 is none. The map is looked up at every open. Once a port of this run has
+// one exists (a link to an adapter under /dev/serial/by-id, or in tests to a
+// pseudo-terminal; a dangling link fails to open like a missing port). When
+// "ports" holds any entry it is the whole map: a number without an entry
+// fails to open like a missing port. With no entry there at all (no folder,
+// or an empty one) port N is /dev/ttyS(N-1). 0 is none. The map is looked up at every open. Once a port of this run has
 // opened through the entry "ports/comN", port N is that entry for the rest of
 // the run, for every port object: with the entry gone (an adapter pulled, a
 // socat pair ended) port N fails to open like a missing port rather than

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 
+#include "app/startup.h"
 #include "keying/codepracticefrm.h"
 #include "keying/cwfrm.h"
 #include "keying/cwkeyer.h"
@@ -19,6 +21,7 @@
 #include "log/form1.h"
 #include "log/frmstationid.h"
 #include "platform/forms.h"
+#include "platform/keylines.h"
 #include "platform/serial.h"
 #include "rig/rigcontrolfrm.h"
 #include "rig/rigservice.h"
@@ -185,6 +188,62 @@ TEST_F(StartLoadTest, OffsetQuestionComesBeforeTheStationWindow) {
   ASSERT_FALSE(rec.events.isEmpty());
   EXPECT_EQ(rec.events.first(), "station W1AW 5 20 log=0");  // the window shows the corrected offset
   EXPECT_FLOAT_EQ(state.UTCOffset, 5.0f);
+}
+
+// A signal while a box of the load step is up ends the load there: the box
+// closes (the start-up's own signal action, run by the event loop), the key
+// lines are released and no later step runs. With the station window up and
+// a call half typed in it, nothing typed is taken and fdpref.dat is not
+// written; at the log's "File Error" box the keyer and radio settings, the
+// radio link and the backups are never started.
+TEST_F(StartLoadTest, ASignalEndsTheLoadAtTheBoxThatIsUp) {
+  installReleaseOnSignal([this] { rec.events << "released"; });
+  setSignalAction(closeStartupBoxes);
+  // What the signal does while a box is up: it comes, the box's own event
+  // loop runs its notifier, and the box goes.
+  auto signalWhileUp = [](QWidget* box) {
+    ::raise(SIGTERM);
+    EXPECT_TRUE(test::pump([box] { return box && !box->isVisible(); }, 2000));
+  };
+  fake->clock->setZoneOffsetHours(-4);
+
+  writeFile("fdpref.dat", prefFile(17));
+  const QByteArray prefs = readFile("fdpref.dat");
+  setModalHook([&](QWidget* w) {
+    auto* st = qobject_cast<frmStationID*>(w);
+    ASSERT_NE(st, nullptr);
+    QTest::keyClicks(st->Text1, "X9");
+    ASSERT_TRUE(st->Text1->text().endsWith("X9"));
+    signalWhileUp(w);
+  });
+  auto form = load();
+  EXPECT_EQ(rec.events.join(u'|').toStdString(), "released");
+  EXPECT_EQ(state.MyCall.toStdString(), "W1AW");  // read from the file; the window's "W1AWX9" not taken
+  EXPECT_EQ(readFile("fdpref.dat").toStdString(), prefs.toStdString());
+  EXPECT_EQ(state.QsoCount(), 0);  // the log not loaded either
+  EXPECT_TRUE(fake->dialogs->shown.isEmpty());
+  forgetSignal();
+
+  // The log's "File Error" box, after the station window.
+  form.reset();
+  rec.events.clear();
+  state = ProgramState{};
+  QFile::remove(path("fdlog.dat"));
+  setModalHook([](QWidget* w) { qobject_cast<frmStationID*>(w)->Command1_Click(); });
+  QWidget fakeBox;  // stands for the real box, which the scripted dialogs do not show
+  fake->dialogs->whileShown = [&](const ScriptedDialogs::Shown& box) {
+    if (box.title != QLatin1String("File Error")) return;
+    fakeBox.setWindowModality(Qt::ApplicationModal);
+    fakeBox.show();
+    signalWhileUp(&fakeBox);
+  };
+  form = load();
+  fake->dialogs->whileShown = {};
+  EXPECT_EQ(rec.events.join(u'|').toStdString(), "released");
+  EXPECT_EQ(fake->dialogs->titles().join(u'|').toStdString(), "File Error");  // once: the second load never ran
+  forgetSignal();
+  setSignalAction({});
+  installReleaseOnSignal({});
 }
 
 TEST_F(StartLoadTest, CloseIsRefusedWhileCWIsSent) {

@@ -6,10 +6,17 @@
 #include <QDirIterator>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
+#include "platform/dialogs.h"
 #include "testenv.h"
 
 namespace fd {
@@ -87,7 +94,12 @@ TEST_F(OneCopy, ASecondStartIsRefusedWhileTheFirstRunsAndTakesOverOnceItIsKilled
     EXPECT_EQ(LockProgramFolder(dir.path()), nullptr);
     ASSERT_EQ(fake->dialogs->shown.size(), 1);
     EXPECT_EQ(fake->dialogs->shown[0].title, "Log Already Open");
-    EXPECT_EQ(fake->dialogs->shown[0].text, "The log is already open in another copy of the program.");
+    EXPECT_EQ(fake->dialogs->shown[0].text.toStdString(),
+              QStringLiteral("The log in %1 is already open in another copy of the program (process %2). "
+                             "Close that copy first.")
+                  .arg(dir.path())
+                  .arg(first.processId())
+                  .toStdString());
     EXPECT_EQ(folderState(dir.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
     EXPECT_TRUE(lockedBy(first));
   }
@@ -105,17 +117,102 @@ TEST_F(OneCopy, ASecondStartIsRefusedWhileTheFirstRunsAndTakesOverOnceItIsKilled
   next.waitForFinished(5000);
 }
 
-// A copy on another computer sharing the folder: its process cannot be
-// looked for, so its lock holds however old it is (taken after 30 s by
-// Qt's default, two computers would rewrite one log).
-TEST_F(OneCopy, ALockFromAnotherComputerHoldsHoweverOld) {
-  writeFile(".fieldday.lock", "4242\nfieldday\nanother-computer\n0123456789abcdef0123456789abcdef\n\n");
-  test::touchAt(lockPath(), QDateTime::currentDateTimeUtc().addSecs(-3600));
+// A lock that no copy on this computer holds: one naming another computer (a
+// folder carried from a laptop that died; by machine id, so also one whose
+// computer bears this one's name), an empty one (a crash before its first
+// write) and one of garbage. Qt cannot tell whether its holder runs, however
+// old it is: the box says who left it and asks, No the default. No refuses
+// and touches nothing; Yes takes the log over with a lock naming this copy.
+TEST_F(OneCopy, ALockNoCopyHereHoldsIsTakenOverOnlyWhenTheOperatorSaysSo) {
+  const QString host = QSysInfo::machineHostName();
+  const QString tail = QStringLiteral(
+      "\n\nIf that copy no longer runs, you can take the log over. Never do this while it still runs: two copies "
+      "would overwrite each other's contacts. Take the log over?");
+  struct Row {
+    const char* what;
+    QByteArray lock;
+    QString who;
+  };
+  const Row rows[] = {
+      {"another computer", "4242\nfieldday\nfd-laptop\n0123456789abcdef0123456789abcdef\n\n",
+       "by the program on computer fd-laptop (process 4242)."},
+      {"another computer of this one's name", "4242\nfieldday\n" + host.toUtf8() + "\n0123456789abcdef\n\n",
+       "by the program on another computer named " + host + " (process 4242)."},
+      {"empty", "", "by a copy that left no name."},
+      {"garbage", QByteArray("\x01\xff not a lock \n\n", 16), "by a copy that left no name."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    writeFile(".fieldday.lock", r.lock);
+    test::touchAt(lockPath(), QDateTime::currentDateTimeUtc().addSecs(-3600));
+    const QStringList before = folderState(dir.path());
+    const QString text = QStringLiteral("The log in %1 was left open %2").arg(dir.path(), r.who) + tail;
+    for (const Answer answer : {Answer::No, Answer::Escape}) {
+      fake->dialogs->clear();
+      fake->dialogs->answers = {answer};
+      EXPECT_EQ(LockProgramFolder(dir.path()), nullptr);
+      ASSERT_EQ(fake->dialogs->shown.size(), 1);
+      EXPECT_EQ(fake->dialogs->shown[0].title, "Log Already Open");
+      EXPECT_EQ(fake->dialogs->shown[0].text.toStdString(), text.toStdString());
+      EXPECT_EQ(fake->dialogs->shown[0].defaultAnswer, "No");  // Enter alone declines
+      EXPECT_EQ(folderState(dir.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    }
+
+    fake->dialogs->clear();
+    fake->dialogs->answers = {Answer::Yes};
+    const std::unique_ptr<QLockFile> lock = LockProgramFolder(dir.path());
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->isLocked());
+    EXPECT_EQ(fake->dialogs->titles().join(u'|'), "Log Already Open");
+    qint64 pid = 0;
+    QString holder;
+    ASSERT_TRUE(QLockFile(lockPath()).getLockInfo(&pid, &holder, nullptr));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(holder, host);
+    EXPECT_EQ(readFile("fdlog.dat"),
+              test::recordLine("K1ABC", "2A", "CT", "2024/06/22", "18:05:00", "20", "CW", "AB"));
+  }
+}
+
+// Yes, but the lock file cannot be removed: here a copy on another computer
+// that still holds it through the shared folder (its lock on the open file).
+// The box says so; nothing is changed and the start ends.
+TEST_F(OneCopy, ALockThatCannotBeRemovedIsLeftAndTheStartEnds) {
+  const QByteArray foreign = "4242\nfieldday\nfd-laptop\n0123456789abcdef0123456789abcdef\n\n";
+  writeFile(".fieldday.lock", foreign);
+  const int held = ::open(QFile::encodeName(lockPath()).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const QStringList before = folderState(dir.path());
-  fake->dialogs->answers = {Answer::Ok};
+  fake->dialogs->answers = {Answer::Yes};
   EXPECT_EQ(LockProgramFolder(dir.path()), nullptr);
-  EXPECT_EQ(fake->dialogs->titles().join(u'|').toStdString(), "Log Already Open");
+  ::close(held);
+  EXPECT_EQ(fake->dialogs->titles().join(u'|').toStdString(), "Log Already Open|Log Already Open");
+  ASSERT_EQ(fake->dialogs->shown.size(), 2);
+  EXPECT_EQ(fake->dialogs->shown[1].text.toStdString(),
+            QStringLiteral("The lock file %1 could not be removed: %2. Nothing was changed.")
+                .arg(lockPath(), QString::fromLocal8Bit(std::strerror(EWOULDBLOCK)))
+                .toStdString());
   EXPECT_EQ(folderState(dir.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+}
+
+// A copy of this program that runs on this computer is never offered for
+// taking over: here this very process holds the lock.
+TEST_F(OneCopy, ALiveCopyHereIsRefusedByItsProcess) {
+  QLockFile held(lockPath());
+  ASSERT_TRUE(held.tryLock(0));
+  const QStringList before = folderState(dir.path());
+  fake->dialogs->answers = {Answer::Yes};  // would take it over if asked
+  EXPECT_EQ(LockProgramFolder(dir.path()), nullptr);
+  ASSERT_EQ(fake->dialogs->shown.size(), 1);
+  EXPECT_EQ(fake->dialogs->shown[0].text.toStdString(),
+            QStringLiteral("The log in %1 is already open in another copy of the program (process %2). "
+                           "Close that copy first.")
+                .arg(dir.path())
+                .arg(QCoreApplication::applicationPid())
+                .toStdString());
+  EXPECT_EQ(folderState(dir.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+  EXPECT_TRUE(held.isLocked());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include "log/form1.h"
 #include "log/frmstationid.h"
 #include "platform/forms.h"
+#include "platform/keylines.h"
 #include "platform/widgets.h"
 #include "testenv.h"
 
@@ -202,6 +204,29 @@ TEST(StartDisplay, ReachableOnlyWithTheDisplayThePlatformNeeds) {
     EXPECT_EQ(displayReachable(QString::fromLatin1(r.platform), r.display, r.wayland), r.reachable)
         << "display " << r.display << " wayland " << r.wayland;
   }
+}
+
+// A signal while the logo is up ends the start-up there: the logo closes (the
+// start-up's signal action, run by its event loop), no main window is made
+// and no later step runs: the "Field Day" folder is never made.
+TEST_F(StartFolderTest, ASignalDuringTheLogoEndsTheStartUpThere) {
+  installReleaseOnSignal({});
+  setSignalAction(closeStartupBoxes);
+  bool closed = false;
+  setModalHook([&](QWidget* w) {
+    ASSERT_NE(qobject_cast<frmVarikLogo*>(w), nullptr);
+    ::raise(SIGHUP);
+    closed = test::pump([w] { return !w->isVisible(); }, 2000);
+  });
+  ProgramState state;
+  Services services;
+  EXPECT_EQ(frmSplash_Load(state, services), nullptr);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(isDir(inProfile("Documents/Varik Software/Shared")));  // the logo's own search
+  EXPECT_FALSE(isDir(inProfile("Documents/Varik Software/Field Day")));
+  EXPECT_TRUE(state.SharedDir.isEmpty());
+  forgetSignal();
+  setSignalAction({});
 }
 
 TEST_F(StartFolderTest, StartUpSequenceOpensTheLoadedMainWindow) {

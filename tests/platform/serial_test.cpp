@@ -79,6 +79,35 @@ TEST(SerialPortMap, AnEntryThatOpenedStaysThePortsDeviceForTheRun) {
   first->close();
 }
 
+// With any entry set up in "ports" the folder is the whole map: a number
+// without an entry (an adapter still unplugged at start) is a missing port,
+// never the computer's own /dev/ttyS(N-1), also after a restart. With no
+// entry there (no folder, an empty one) the map stays as it was.
+TEST(SerialPortMap, BesideSetUpEntriesANumberWithoutOneIsAMissingPort) {
+  QTemporaryDir dir, none, empty;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ports")));
+  ASSERT_TRUE(QDir(empty.path()).mkdir(QStringLiteral("ports")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("ports/com2"))));
+  EXPECT_EQ(serialDevice(dir.path(), 2), dir.filePath(QStringLiteral("ports/com2")));
+  for (int n : {1, 3}) {
+    SCOPED_TRACE(n);
+    const QString entry = dir.filePath(QStringLiteral("ports/com%1").arg(n));
+    EXPECT_EQ(serialDevice(dir.path(), n).toStdString(), entry.toStdString());
+    EXPECT_FALSE(serialEntryGone(dir.path(), n));  // never there: not an adapter that went away
+    auto port = makeQtSerialPort();  // the CW key line's port 1, as the keyer opens it
+    port->setProgramFolder(dir.path());
+    port->setCommPort(n);
+    port->setRTSEnable(true);
+    EXPECT_FALSE(port->open());
+    EXPECT_EQ(port->error().toStdString(), "Port not found");
+    EXPECT_TRUE(test::devicesHeld().filter(QStringLiteral("/dev/ttyS")).isEmpty())
+        << test::devicesHeld().join(u' ').toStdString();
+  }
+  EXPECT_EQ(serialDevice(none.path(), 1), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(serialDevice(empty.path(), 1), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(serialDevice(none.path(), 3), QStringLiteral("/dev/ttyS2"));
+}
+
 TEST(SerialSettingsText, Parses) {
   const SerialSettings s = parseSerialSettings(QStringLiteral("4800,N,8,2"));
   EXPECT_TRUE(s.ok);
