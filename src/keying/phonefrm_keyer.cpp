@@ -1,6 +1,7 @@
 #include "keying/phonefrm_keyer.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <cmath>
 
@@ -40,6 +41,8 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   AudioPlayer& mm = player();
   mm.close();  // a message still playing stops; Timer1 releases its PTT at the next tick
   phase_ = Phase::Idle;  // and one still waiting is replaced
+  ++epoch_;
+  tmrRepeat.stop();  // a repeat still pending is this message now (re-armed at its end)
   const QString& box = settings.Text[static_cast<size_t>(keyCode - 112)];
   if (keyCode == 112 && boxValue(settings.txtPHLoop).value_or(0) > 0) s.PhoneRepeat = 1;
   // A name without a folder is the program folder's, whatever the current folder is.
@@ -55,7 +58,7 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   if (stopPrompt) stopPrompt();
   // A file that is missing: keyed for one tick, which releases it (and re-arms the repeat).
   if (!mm.open()) {
-    keyLines();
+    if (keyLines() != Keying::Superseded) Timer1.start();
     return;
   }
   headerMs_ = wavLengthMs(mm.fileName());
@@ -90,7 +93,7 @@ void PhoneKeyer::advance() {
     // that cannot be played (keyed for one tick, as a missing file is).
     if (headerMs_ || mm.lost()) return drop(Why::NoAnswer);
     phase_ = Phase::Idle;
-    keyLines();
+    if (keyLines() != Keying::Superseded) Timer1.start();
     return;
   }
   if (now - requestedAt_ >= kBeginLimitMs) return drop(Why::NoAnswer);
@@ -98,9 +101,9 @@ void PhoneKeyer::advance() {
   if (staleAudioRisk() || now - requestedAt_ >= kHoldOverMs) release();
 }
 
-// Keys the lines of the settings; false (nothing left keyed) when the
-// parallel port cannot be written.
-bool PhoneKeyer::keyLines() {
+// Keys the lines of the settings; Failed (nothing left keyed) when the
+// parallel port cannot be written or the PTT port is away.
+PhoneKeyer::Keying PhoneKeyer::keyLines() {
   if (stopPrompt) stopPrompt();  // a prompt playing now would go out on the air
   // A line still keyed by the message just closed, other than the one keyed
   // now, goes off first (the settings may have changed meanwhile).
@@ -109,8 +112,19 @@ bool PhoneKeyer::keyLines() {
   if (keyedSerial_ != want || (keyedAddress_ >= 0 && settings.option != WaveSettings::Parallel)) release();
 
   if (serial) {
-    if (!comm_.isOpen()) PhoneSetup();
-    if (pttLost_) return false;  // its port is away: nothing keyed or played
+    if (!comm_.isOpen()) {
+      // PhoneSetup's box and window run event loops of their own, in which
+      // Timer1 and the repeat wait; whatever cancels or replaces the message
+      // meanwhile (Esc, Exit, a signal, the close, "Test") wins.
+      const QPointer<PhoneKeyer> alive(this);
+      const std::uint64_t epoch = epoch_;
+      const Phase before = phase_;
+      phase_ = Phase::Setup;
+      PhoneSetup();
+      if (!alive || epoch_ != epoch) return Keying::Superseded;
+      phase_ = before;
+    }
+    if (pttLost_) return Keying::Failed;  // its port is away: nothing keyed or played
     keyedSerial_ = want;
     setSerialKeyLine(comm_, want == Serial::Rts, true);
   }
@@ -119,20 +133,23 @@ bool PhoneKeyer::keyLines() {
     const int base = parseParallelBase(settings.Text11, &ok);
     if (!ok || !out32 || !out32(base + 2, 3)) {
       release();  // nothing else would release the line keyed above
-      return false;
+      return Keying::Failed;
     }
     keyedAddress_ = base + 2;
   }
-  return true;
+  return Keying::Keyed;
 }
 
 void PhoneKeyer::goOnAir() {
   AudioPlayer& mm = *player_;
   phase_ = Phase::Idle;
-  if (!keyLines()) {
-    Timer1.stop();
-    mm.close();  // nothing plays unkeyed
-    return;
+  switch (keyLines()) {
+    case Keying::Superseded: return;
+    case Keying::Failed:
+      Timer1.stop();
+      mm.close();  // nothing plays unkeyed
+      return;
+    case Keying::Keyed: break;
   }
   clearStaleAudioRisk();  // waited for, or there was none
   ceiling_.start(mm.fileName());
@@ -140,9 +157,11 @@ void PhoneKeyer::goOnAir() {
   phase_ = Phase::Playing;
   progressAt_ = clock().monotonicMs();
   lastPosition_ = 0;
+  Timer1.start();  // the end's watch, from the play on
 }
 
 void PhoneKeyer::Timer1_Timer() {
+  if (phase_ == Phase::Setup) return;  // the message waits for PhoneSetup's box or window
   if (phase_ == Phase::Waiting || phase_ == Phase::Settling) return advance();
   if (phase_ != Phase::Playing || !player_) return endOfMessage(false);
   AudioPlayer& mm = *player_;
@@ -183,6 +202,7 @@ void PhoneKeyer::endOfMessage(bool stopPlayer) {
 // stopped, the repeat ended, the operator told; the player starts afresh.
 void PhoneKeyer::drop(Why why) {
   phase_ = Phase::Idle;
+  ++epoch_;
   Timer1.stop();
   release();
   stopRepeat();
@@ -209,6 +229,7 @@ void PhoneKeyer::release() {
 }
 
 void PhoneKeyer::tmrRepeat_Timer() {
+  if (phase_ == Phase::Setup) return;  // it fires again after another pause
   tmrRepeat.stop();
   FKeyPhone(112);
 }
@@ -232,11 +253,19 @@ void PhoneKeyer::PhoneSetup() {
   pttLost_ = false;
   if (opened) return;
   dialogs().beep();
+  // The box runs the event loop: a cancel meanwhile (Exit, a signal, the
+  // close) opens no window after it; the close may have ended the keyer.
+  const QPointer<PhoneKeyer> alive(this);
+  const std::uint64_t epoch = epoch_;
   dialogs().message(QStringLiteral("Invalid port."),
                     QStringLiteral("The port you have selected for Phone keying is invalid.  Please select another or "
                                    "enter 0 for none."),
                     Buttons::Ok, Icon::Information);
-  if (showWindowModal && !(windowVisible && windowVisible())) showWindowModal();
+  if (!alive || epoch_ != epoch) return;
+  if (showWindowModal && !(windowVisible && windowVisible())) {
+    const std::function<void()> show = showWindowModal;  // the keyer may end while the window is up
+    show();
+  }
 }
 
 void PhoneKeyer::portWentAway() {
@@ -255,12 +284,14 @@ void PhoneKeyer::stopRepeat() {
 
 void PhoneKeyer::stopPlay() {
   phase_ = Phase::Idle;
+  ++epoch_;
   release();
   if (player_) player_->stop();
 }
 
 void PhoneKeyer::cancel() {
   phase_ = Phase::Idle;
+  ++epoch_;
   s.PhoneRepeat = 0;
   tmrRepeat.stop();
   Timer1.stop();

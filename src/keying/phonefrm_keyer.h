@@ -98,16 +98,23 @@ class PhoneKeyer : public QObject {
  private:
   // Idle: nothing under way (a running Timer1 then ends the last message).
   // Waiting: set up on the output, unkeyed. Settling: ready, unkeyed until
-  // settleUntil_. Playing: keyed and sounding.
-  enum class Phase { Idle, Waiting, Settling, Playing };
+  // settleUntil_. Setup: the lines being keyed, inside PhoneSetup's box or
+  // window (their event loops run Timer1 and tmrRepeat, which wait).
+  // Playing: keyed and sounding.
+  enum class Phase { Idle, Waiting, Settling, Setup, Playing };
+  // What keyLines() did. Superseded: while PhoneSetup's box or window was up
+  // the message was cancelled or replaced, or the keyer went: the caller
+  // touches nothing more.
+  enum class Keying { Keyed, Failed, Superseded };
   enum class Why { NoOutput, NoAnswer, Stalled, Lost };
   void release();
-  bool keyLines();
+  Keying keyLines();
   void advance();
   void goOnAir();
   void endOfMessage(bool stopPlayer);
   void drop(Why why);
   Phase phase_ = Phase::Idle;
+  std::uint64_t epoch_ = 0;         // counts the messages started, cancelled and dropped
   int key_ = 112;                   // the message's function key
   std::optional<std::int64_t> headerMs_;  // its length by its WAV header; none: no WAV file
   std::int64_t requestedAt_ = -1;   // monotonic ms
