@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio.h"
@@ -10,6 +11,21 @@
 #include "platform/platform.h"
 
 namespace fd {
+
+QString PhoneKeyer::toldText(Told what, int keyCode) {
+  const QString key = QStringLiteral("F%1").arg(keyCode - 111);
+  switch (what) {
+    case Told::NoOutput: return key + QStringLiteral(" was not sent: there is no sound output.");
+    case Told::NoAnswer: return key + QStringLiteral(" was not sent: the sound output does not answer.");
+    case Told::CannotPlay: return key + QStringLiteral(" was not sent: the file cannot be played.");
+    case Told::Stalled: return key + QStringLiteral(" was cut: the sound output stopped answering.");
+    case Told::Lost: return key + QStringLiteral(" was cut: the sound player stopped.");
+    case Told::PortAway:
+      return QStringLiteral(
+          "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again.");
+  }
+  return {};
+}
 
 PhoneKeyer::PhoneKeyer(ProgramState& state, SerialPort& commPhone) : s(state), comm_(commPhone) {
   out32 = fd::out32;
@@ -62,7 +78,7 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
     return;
   }
   headerMs_ = wavLengthMs(mm.fileName());
-  if (!mm.prepare()) return drop(Why::NoOutput);
+  if (!mm.prepare()) return drop(Told::NoOutput);
   phase_ = Phase::Waiting;
   advance();
 }
@@ -72,33 +88,52 @@ void PhoneKeyer::advance() {
   AudioPlayer& mm = *player_;
   const std::int64_t now = clock().monotonicMs();
   if (phase_ == Phase::Settling) {
-    if (!mm.ready()) return drop(Why::NoAnswer);  // its helper went meanwhile
-    if (now >= settleUntil_) goOnAir();
+    if (!mm.ready()) return drop(unreadyWhy());  // failed, or its helper went meanwhile
+    if (now >= std::max(settleUntil_, tailUntil())) goOnAir();
     return;
   }
-  if (mm.hasOutput() == false) return drop(Why::NoOutput);
+  if (mm.hasOutput() == false) return drop(Told::NoOutput);
   if (mm.ready()) {
-    // A stop still unanswered (a prompt's, the message replaced) may leave
-    // its sound going out as the server answers: waited out too.
-    if (!staleAudioRisk() && !audioStopPending()) return goOnAir();
-    // Audio of a sound stopped while the server held it plays when the
-    // server answers again, which it just has: off the air until it has gone.
-    release();
+    if (staleAudioRisk() || audioStopPending()) {
+      // A stop still unanswered (a prompt's, the message replaced) may leave
+      // its sound going out as the server answers, and audio of a sound
+      // stopped while the server held it plays when the server answers
+      // again, which it just has: off the air until it has gone.
+      release();
+      settleUntil_ = now + kStaleSettleMs;
+    } else if (now < tailUntil()) {
+      settleUntil_ = now;  // the tail of a sound just stopped, still on its way out
+    } else {
+      return goOnAir();
+    }
     phase_ = Phase::Settling;
-    settleUntil_ = now + kStaleSettleMs;
     return;
   }
   if (!mm.playing()) {
-    // Ended before it was set up: a sound output that failed it, or a file
-    // that cannot be played (keyed for one tick, as a missing file is).
-    if (headerMs_ || mm.lost()) return drop(Why::NoAnswer);
+    // Ended before it was set up: a sound output or decoder that failed it,
+    // or a file that is no WAV file and cannot be played (keyed for one
+    // tick, as a missing file is).
+    if (headerMs_ || mm.lost() || mm.failure() == SoundFailure::Player) return drop(unreadyWhy());
     phase_ = Phase::Idle;
     if (keyLines() != Keying::Superseded) Timer1.start();
     return;
   }
-  if (now - requestedAt_ >= kBeginLimitMs) return drop(Why::NoAnswer);
+  if (now - requestedAt_ >= kBeginLimitMs) return drop(Told::NoAnswer);
   // The message this one replaced keeps PTT only while its stop is not held.
   if (staleAudioRisk() || now - requestedAt_ >= kHoldOverMs) release();
+}
+
+PhoneKeyer::Told PhoneKeyer::unreadyWhy() const {
+  return headerMs_ && player_->failure() == SoundFailure::Media ? Told::CannotPlay : Told::NoAnswer;
+}
+
+// Until when a message about to be keyed waits for the tail of a sound
+// stopped just before; a message that kept the replaced one's PTT keyed
+// goes on (its hold-over).
+std::int64_t PhoneKeyer::tailUntil() const {
+  const std::int64_t answered = lastSoundStopAnsweredAt();
+  if (answered < 0 || keyedSerial_ != Serial::None || keyedAddress_ >= 0) return -1;
+  return answered + kStopTailMs;
 }
 
 // Keys the lines of the settings; Failed (nothing left keyed) when the
@@ -155,7 +190,7 @@ void PhoneKeyer::goOnAir() {
   ceiling_.start(mm.fileName());
   mm.play();
   phase_ = Phase::Playing;
-  progressAt_ = clock().monotonicMs();
+  onAirAt_ = progressAt_ = clock().monotonicMs();
   lastPosition_ = 0;
   Timer1.start();  // the end's watch, from the play on
 }
@@ -172,15 +207,19 @@ void PhoneKeyer::Timer1_Timer() {
     progressAt_ = now;
   }
   if (!mm.playing()) {
-    if (mm.lost()) return drop(Why::Lost);
+    // The player failed it or went, or it ended well short of its length.
+    if (mm.lost() || mm.failure() != SoundFailure::None) return drop(Told::Lost);
+    if (headerMs_ && position < *headerMs_ - kShortEndMs) return drop(Told::Lost);
     return endOfMessage(false);
   }
   // A sound that stopped advancing short of its end: the server holds it.
   // One that has reached its end and is not reported ended goes by the ceiling.
+  // In its first moments it is given from the keying on, however its position moves.
   const std::int64_t length = headerMs_.value_or(mm.durationMs());
   const bool atEnd = length >= 0 && position >= length - Timer1.interval() * 5;
-  const std::int64_t allowed = position < kStartWindowMs ? kBeginLimitMs : kStallMs;
-  if (!atEnd && now - progressAt_ >= allowed) return drop(Why::Stalled);
+  const bool starting = position < kStartWindowMs;
+  const std::int64_t still = now - (starting ? onAirAt_ : progressAt_);
+  if (!atEnd && still >= (starting ? kBeginLimitMs : kStallMs)) return drop(Told::Stalled);
   if (!ceiling_.past(mm)) return;
   endOfMessage(true);  // nor may it sound later, unkeyed
 }
@@ -200,7 +239,7 @@ void PhoneKeyer::endOfMessage(bool stopPlayer) {
 
 // A message that did not go out, or was cut: PTT released, the sound
 // stopped, the repeat ended, the operator told; the player starts afresh.
-void PhoneKeyer::drop(Why why) {
+void PhoneKeyer::drop(Told why) {
   phase_ = Phase::Idle;
   ++epoch_;
   Timer1.stop();
@@ -210,15 +249,7 @@ void PhoneKeyer::drop(Why why) {
     player_->stop();
     player_->discard();
   }
-  const QString key = QStringLiteral("F%1").arg(key_ - 111);
-  QString text;
-  switch (why) {
-    case Why::NoOutput: text = key + QStringLiteral(" was not sent: there is no sound output."); break;
-    case Why::NoAnswer: text = key + QStringLiteral(" was not sent: the sound output does not answer."); break;
-    case Why::Stalled: text = key + QStringLiteral(" was cut: the sound output stopped answering."); break;
-    case Why::Lost: text = key + QStringLiteral(" was cut: the sound player stopped."); break;
-  }
-  if (tell) tell(text);
+  if (tell) tell(toldText(why, key_));
 }
 
 void PhoneKeyer::release() {
@@ -272,9 +303,7 @@ void PhoneKeyer::portWentAway() {
   releaseAll();
   if (pttLost_) return;
   pttLost_ = true;
-  if (tell)
-    tell(QStringLiteral(
-        "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again."));
+  if (tell) tell(toldText(Told::PortAway, key_));
 }
 
 void PhoneKeyer::stopRepeat() {

@@ -219,6 +219,7 @@ TEST_F(PhoneTest, EscExitAndTheCloseReleasePttBeforeThePlayerIsTouched) {
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     svc->loadWaveSettings();  // the window loaded, hidden, as the main window's load step does it
     keyer = &svc->phoneKeyer();
     configure("2", WaveSettings::DTR);
@@ -498,6 +499,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     configure("2", WaveSettings::RTS);
     set().Text[0] = c.header ? withHeader : QStringLiteral("/w/cq.wav");
     auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
@@ -629,6 +631,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     configure("2", WaveSettings::RTS, "4");
     set().Text[0] = "/w/long.wav";
     auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
@@ -740,6 +743,7 @@ TEST_F(PhoneTest, ReleaseAllAndUnloadLeaveEveryLineOff) {
   EXPECT_EQ(lastTwo(), "out 890 2 | Stop");
   EXPECT_EQ(state.PhoneRepeat, 0);
   EXPECT_FALSE(keyer->Timer1.isActive());
+  fake->clock->advanceMs(PhoneKeyer::kStopTailMs);
   press(112);
   keyer->unload();  // what the window's unload runs
   EXPECT_FALSE(port().rtsEnable());
