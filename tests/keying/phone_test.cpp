@@ -627,8 +627,11 @@ TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
 // fails it, or it ends more than 0.5 s short of its WAV length. PTT goes at
 // the next tick after that, the cut is said once with one beep, and the
 // repeat ends. A sound ending less short than that is a message sent.
+// (The failures on a file with no WAV header, whose length only the player knows.)
 TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
   const QString wav = writeWav("long.wav", 10000);
+  const QString noHeader = QStringLiteral("/w/long.wav");
+  lengths[noHeader] = 10000;
   const char* const stalled = "F1 was cut: the sound output stopped answering.";
   const char* const stopped = "F1 was cut: the sound player stopped.";
   const struct {
@@ -637,14 +640,15 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
     std::function<void(FakeAudioPlayer&)> at1s;  // 1 s after the keying
     int releasedFrom, releasedBy;                // ms after the keying
     const char* said;                            // nullptr: sent whole
+    bool header = true;
   } cases[] = {
       {"the sound stops advancing 1 s in", 0, 1000, -1, {}, 2000, 2040, stalled},
       {"it stops just after it began", 400, 20, -1, {}, 2000, 2040, stalled},
       {"the player dies", 0, -1, -1, [](FakeAudioPlayer& p) { p.die(); }, 1000, 1040, stopped},
       {"the player fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Player); }, 1000, 1040,
-       stopped},
+       stopped, false},
       {"the decoder fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Media); }, 1000, 1040,
-       stopped},
+       stopped, false},
       {"it ends 9 s short", 0, -1, 1000, {}, 1000, 1040, stopped},
       {"it ends 0.4 s short", 0, -1, 9600, {}, 9600, 9640, nullptr},
   };
@@ -652,7 +656,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
     SCOPED_TRACE(c.name);
     fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     configure("2", WaveSettings::RTS, "4");
-    set().Text[0] = wav;
+    set().Text[0] = c.header ? wav : noHeader;
     auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
     player.beginAfterMs = c.beginAfterMs;
     player.stallAtMs = c.stallAtMs;
