@@ -733,6 +733,76 @@ TEST_F(PhoneTest, AMessageItsPlayerFailsBeforeItIsSetUpIsNotSent) {
   EXPECT_FALSE(port().rtsEnable());
 }
 
+// A key that replaces a sounding message plays the new one whole. Another
+// F-key, the same F-key and "Test" keep PTT keyed between the two; after Esc
+// and an F-key in one turn PTT comes back only kStopTailMs after the stop was
+// answered, so that the stopped sound's tail stays off the air. A stop of a
+// message that had not begun to sound costs the next one nothing.
+TEST_F(PhoneTest, AKeyThatReplacesASoundingMessagePlaysTheNewOne) {
+  lengths["/w/long.wav"] = 10000;
+  const struct {
+    const char* name;
+    std::function<void()> replace;
+    const char* file;
+    int length;
+    bool keptKeyed;
+  } cases[] = {
+      {"another F-key", [this] { press(113); }, "/w/exch.wav", 500, true},
+      {"the same F-key", [this] { press(112); }, "/w/long.wav", 10000, true},
+      {"Test", [this] { svc->phoneFrm().Command11_Click(); }, "/w/long.wav", 10000, true},
+      {"Esc and an F-key in one turn",
+       [this] {
+         state.PhoneRepeat = 0;  // the main window's key cancel, then the stop
+         svc->disablePhoneRepeat();
+         svc->stopVoice();
+         press(113);
+       },
+       "/w/exch.wav", 500, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);
+    configure("2", WaveSettings::RTS);
+    set().Text[0] = "/w/long.wav";
+    press(112);
+    for (int t = 0; t < 2000; t += 40) tick();
+    ASSERT_TRUE(port().rtsEnable());
+    port().lineLog.clear();
+    log.clear();
+    c.replace();
+    int keyedAfter = 0;
+    while (!port().rtsEnable() && keyedAfter < 1000) {
+      tick();
+      keyedAfter += 40;
+    }
+    if (c.keptKeyed) {
+      EXPECT_EQ(keyedAfter, 0);
+      EXPECT_FALSE(port().lineLog.contains("RTS 0"));
+    } else {
+      EXPECT_GE(keyedAfter, PhoneKeyer::kStopTailMs);
+      EXPECT_LT(keyedAfter, PhoneKeyer::kStopTailMs + 40);
+    }
+    EXPECT_EQ(log.filter("play ").join(",").toStdString(), std::string("play ") + c.file);
+    int sounded = 0;
+    while (port().rtsEnable() && sounded < 12000) {
+      tick();
+      sounded += 40;
+    }
+    EXPECT_GE(sounded, c.length);
+    EXPECT_LE(sounded, c.length + 40);
+  }
+
+  // Esc while a message waits for the output: nothing had sounded.
+  auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+  player.readyAfterMs = 500;
+  press(112);
+  tick(100);
+  svc->stopVoice();
+  player.readyAfterMs = 0;
+  press(113);
+  EXPECT_TRUE(port().rtsEnable());
+}
+
 // Audio of a message stopped while the server held its stop may still play
 // when the server answers again: the next message is keyed only 250 ms after
 // its output answered. Without that risk it is keyed at the answer, and a
