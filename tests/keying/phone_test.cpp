@@ -116,6 +116,13 @@ class PhoneTest : public ProgramFolderTest {
     return done();
   }
   void runFor(int ms) { runUntil([] { return false; }, ms); }
+  // Timer1 ticks (virtual time) while PTT is keyed, or (keyed false) while it
+  // is not, at most limitMs; the time that took.
+  int tickWhileKeyed(bool keyed, int limitMs) {
+    int t = 0;
+    for (; port().rtsEnable() == keyed && t < limitMs; t += 40) tick();
+    return t;
+  }
   // A WAV file of ms milliseconds by its header (8-bit mono at 8000 bytes a
   // second) in the program folder, known to the fake player; its path.
   QString writeWav(const QString& name, int ms) {
@@ -515,11 +522,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
     log.clear();
     main.status.clear();
     press(112);
-    int elapsed = 0;
-    while (port().rtsEnable() && elapsed < 10000) {
-      tick();
-      elapsed += 40;
-    }
+    const int elapsed = tickWhileKeyed(true, 10000);
     EXPECT_GE(elapsed, c.releasedAtMs);
     EXPECT_LT(elapsed, c.releasedAtMs + 40);
     EXPECT_EQ(main.status, c.cut ? "F1 was cut: the sound output stopped answering." : "");
@@ -668,10 +671,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
     int t = 0;
     for (; t < 1000; t += 40) tick();
     if (c.at1s) c.at1s(player);
-    while (port().rtsEnable() && t < 12000) {
-      tick();
-      t += 40;
-    }
+    t += tickWhileKeyed(true, 12000);
     EXPECT_GE(t, c.releasedFrom);
     EXPECT_LE(t, c.releasedBy);
     EXPECT_EQ(main.status.toStdString(), c.said ? c.said : "");
@@ -770,11 +770,7 @@ TEST_F(PhoneTest, AKeyThatReplacesASoundingMessagePlaysTheNewOne) {
     port().lineLog.clear();
     log.clear();
     c.replace();
-    int keyedAfter = 0;
-    while (!port().rtsEnable() && keyedAfter < 1000) {
-      tick();
-      keyedAfter += 40;
-    }
+    const int keyedAfter = tickWhileKeyed(false, 1000);
     if (c.keptKeyed) {
       EXPECT_EQ(keyedAfter, 0);
       EXPECT_FALSE(port().lineLog.contains("RTS 0"));
@@ -783,11 +779,7 @@ TEST_F(PhoneTest, AKeyThatReplacesASoundingMessagePlaysTheNewOne) {
       EXPECT_LT(keyedAfter, PhoneKeyer::kStopTailMs + 40);
     }
     EXPECT_EQ(log.filter("play ").join(",").toStdString(), std::string("play ") + c.file);
-    int sounded = 0;
-    while (port().rtsEnable() && sounded < 12000) {
-      tick();
-      sounded += 40;
-    }
+    const int sounded = tickWhileKeyed(true, 12000);
     EXPECT_GE(sounded, c.length);
     EXPECT_LE(sounded, c.length + 40);
   }
@@ -832,11 +824,7 @@ TEST_F(PhoneTest, PttWaitsOutAudioLeftInAHeldServer) {
   player.readyAfterMs = 0;
   tick();  // ready: the settling begins
   EXPECT_FALSE(port().rtsEnable());
-  int waited = 0;
-  while (!port().rtsEnable() && waited < 1000) {
-    tick();
-    waited += 40;
-  }
+  const int waited = tickWhileKeyed(false, 1000);
   EXPECT_GE(waited, kStaleSettleMs);
   EXPECT_LT(waited, kStaleSettleMs + 80);
   EXPECT_TRUE(log.endsWith("play /w/cq.wav"));
