@@ -95,24 +95,23 @@ class PhoneTest : public ProgramFolderTest {
     fake->clock->advanceMs(ms);
     keyer->Timer1_Timer();
   }
-  // A real event loop of its own (as a box's or a window's is) runs the real
-  // timers until done() holds or ms pass, the program clock keeping pace;
-  // done()'s last answer.
+  // Events run, as in the event loop of a box or a window: the real timers
+  // fire until done() holds or ms pass, the program clock keeping pace;
+  // done()'s last answer. (Not QEventLoop::exec(): an earlier test's exit()
+  // of the application makes every later exec() return at once.)
   bool runUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer real;
     real.start();
     std::int64_t seen = 0;
-    QEventLoop loop;
-    QTimer pace;
+    QTimer pace;  // wakes the wait below
     pace.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+    pace.start(5);
+    while (!done() && real.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
       const std::int64_t e = real.elapsed();
       fake->clock->advanceMs(e - seen);
       seen = e;
-      if (done() || e >= ms) loop.quit();
-    });
-    pace.start(5);
-    loop.exec();
+    }
     return done();
   }
   void runFor(int ms) { runUntil([] { return false; }, ms); }
