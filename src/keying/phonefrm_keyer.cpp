@@ -191,6 +191,7 @@ void PhoneKeyer::goOnAir() {
   phase_ = Phase::Playing;
   onAirAt_ = progressAt_ = clock().monotonicMs();
   lastPosition_ = 0;
+  moves_ = 0;
   Timer1.start();  // the end's watch, from the play on
 }
 
@@ -204,6 +205,7 @@ void PhoneKeyer::Timer1_Timer() {
   if (position != lastPosition_) {
     lastPosition_ = position;
     progressAt_ = now;
+    ++moves_;
   }
   if (!mm.playing()) {
     // The player failed it or went, or it ended well short of its length.
@@ -213,11 +215,14 @@ void PhoneKeyer::Timer1_Timer() {
   }
   // A sound that stopped advancing short of its end: the server holds it.
   // One that has reached its end and is not reported ended goes by the ceiling.
-  // In its first moments it is given from the keying on, however its position moves.
+  // In its first moments the allowance counts from the keying until the
+  // position has moved more than once: a single report (one that came as
+  // the server stopped) shows no sound under way. GStreamer's start then
+  // rests the position at the first buffer's end while the sound goes out.
   const std::int64_t length = headerMs_.value_or(mm.durationMs());
   const bool atEnd = length >= 0 && position >= length - Timer1.interval() * 5;
   const bool starting = position < kStartWindowMs;
-  const std::int64_t still = now - (starting ? onAirAt_ : progressAt_);
+  const std::int64_t still = now - (starting && moves_ < 2 ? onAirAt_ : progressAt_);
   if (!atEnd && still >= (starting ? kBeginLimitMs : kStallMs)) return drop(Told::Stalled);
   if (!ceiling_.past(mm)) return;
   endOfMessage(true);  // nor may it sound later, unkeyed

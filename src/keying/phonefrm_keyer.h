@@ -38,10 +38,11 @@ class PhoneKeyer : public QObject {
  public:
   static constexpr std::int64_t kBeginLimitMs = SoundCeiling::kLimitMs;
   // A sound is cut when its position has not moved for kStallMs; while it is
-  // in its first kStartWindowMs, when it is not past them kBeginLimitMs
-  // after it was keyed: GStreamer's stream start may rest the position there
-  // that long (measured up to 1.7 s on a null sink, at the first buffer's
-  // end: 120 to 256 ms).
+  // in its first kStartWindowMs, for kBeginLimitMs (from the keying while
+  // the position has moved once at most): GStreamer's stream start may rest
+  // the position there that long (measured up to 1.7 s on a null sink, and
+  // past 2 s after the keying with the pipe sink of the real-server rows, at
+  // the first buffer's end: 120 to 256 ms).
   static constexpr std::int64_t kStallMs = 1000;
   static constexpr std::int64_t kStartWindowMs = 300;
   // The longest a replaced message's PTT stays keyed for the next one.
@@ -136,6 +137,7 @@ class PhoneKeyer : public QObject {
   std::int64_t onAirAt_ = -1;       // keyed and played
   std::int64_t progressAt_ = -1;    // the position last moved (or the sound started)
   std::int64_t lastPosition_ = 0;
+  int moves_ = 0;                   // changes of the position since the keying
   bool pttLost_ = false;          // the PTT port's loss told; cleared by its next open
   SoundCeiling ceiling_;
   ProgramState& s;

@@ -624,9 +624,10 @@ TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
   EXPECT_TRUE(log.contains("Discard"));    // the next message starts afresh
 }
 
-// A message that stops sounding is cut: its sound stops advancing (1 s, or
-// 2 s from the keying while it is in its first 0.3 s), its player dies or
-// fails it, or it ends more than 0.5 s short of its WAV length. PTT goes at
+// A message that stops sounding is cut: its sound stops advancing (1 s; in
+// its first 0.3 s 2 s, from the keying when it has moved once at most), its
+// player dies or fails it, or it ends more than 0.5 s short of its WAV
+// length. PTT goes at
 // the next tick after that, the cut is said once with one beep, and the
 // repeat ends. A sound ending less short than that is a message sent.
 // (The failures on a file with no WAV header, whose length only the player knows.)
@@ -646,6 +647,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
   } cases[] = {
       {"the sound stops advancing 1 s in", 0, 1000, -1, {}, 2000, 2040, stalled},
       {"it stops just after it began", 400, 20, -1, {}, 2000, 2040, stalled},
+      {"its start rests at 256 ms", 0, 256, -1, {}, 2256, 2336, stalled},
       {"the player dies", 0, -1, -1, [](FakeAudioPlayer& p) { p.die(); }, 1000, 1040, stopped},
       {"the player fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Player); }, 1000, 1040,
        stopped, false},
