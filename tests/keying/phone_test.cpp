@@ -627,9 +627,8 @@ TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
 // A message that stops sounding is cut: its sound stops advancing (1 s; in
 // its first 0.3 s 2 s, from the keying when it has moved once at most), its
 // player dies or fails it, or it ends more than 0.5 s short of its WAV
-// length. PTT goes at
-// the next tick after that, the cut is said once with one beep, and the
-// repeat ends. A sound ending less short than that is a message sent.
+// length. PTT goes at the next tick after that, the cut is said once with
+// one beep, and the repeat ends. A sound ending less short than that is a message sent.
 // (The failures on a file with no WAV header, whose length only the player knows.)
 TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
   const QString wav = writeWav("long.wav", 10000);
