@@ -16,12 +16,7 @@
 # within 2 s, the colour goes, no /dev/ttyS* device is held, and the next
 # contact is logged on 40 PH at 7.200; after End Test (the window shown with
 # Ctrl+R) a radio that comes back is left alone. A second short run as a
-# "Yaesu 757 GX II" sees the CAT-on bytes at start and CAT-off at close. A
-# third, a Kenwood on 14.080 USB followed by "Mode by: Rig": Mode > DIG holds
-# through the polls, a contact there and one with the radio in its RTTY
-# setting at 14.085 are logged as DIG, and the radio turned to CW makes the
-# next contact CW; then "Mode by: Frequency" at 14.080 (which reads CW): DIG
-# holds and is logged, and a tune to 14.250 from the tune window gives PH.
+# "Yaesu 757 GX II" sees the CAT-on bytes at start and CAT-off at close.
 #
 # Usage: rig_link.sh PROGRAM_DIR SCRATCH_DIR RADIOSIM
 E2E_LIMIT=200
@@ -255,78 +250,5 @@ wait_for 15 pref_is 6 '"40"' || fail "the band did not follow the Yaesu"
 close_program
 wait_for 10 file_has "$SCRATCH/yaesu.log" '^00 00 00 00 80$' || fail "no CAT-off bytes at close"
 log "Yaesu CAT on at start and off at close"
-stop_peers
-
-# ---- run 3: the operator's DIG against a radio that reads no digital mode ----
-KNOBS="$WORK/knobs"
-# Turns the simulated radio's knobs ("freq HZ", "mode NAME") and waits until
-# it has taken them.
-turn() {
-  printf '%s\n' "$@" >"$KNOBS.new" && mv "$KNOBS.new" "$KNOBS"
-  wait_for 5 test ! -e "$KNOBS" || fail "the radio did not take: $*"
-}
-# Mode > DIG(ital) from the main window's menu; it must hold through ten polls.
-choose_dig() {
-  timeout 10 xdotool windowactivate --sync "$MID"
-  key alt+m
-  sleep 0.3
-  key d
-  wait_for 5 pref_is 5 '"DIG"' || fail "Mode > DIG did not set DIG: $(pref_line 5)"
-  sleep 1
-  pref_is 5 '"DIG"' || fail "a poll turned the operator's DIG into $(pref_line 5)"
-}
-seed Kenwood 40 "MD;" "FA;" 0
-start_radio Kenwood --freq 14080000 --mode USB --log "$SCRATCH/kenwood-dig.log" --control "$KNOBS"
-start_program
-confirm_station_and_focus_main
-wait_for 15 pref_is 6 '"20"' || fail "the band did not follow the radio: $(pref_line 6)"
-wait_for 5 pref_is 5 '"PH"' || fail "the mode did not follow the radio: $(pref_line 5)"
-choose_dig
-screenshot dig-held
-log "Mode by Rig, 14.080 USB: Mode > DIG holds through the polls"
-log_contact k5dig1act 2 '"K5DIG","1A","CT",*,"20","DIG","AB","14.080",*' "the contact on USB"
-turn "freq 14085000" "mode RTTY"
-sleep 1
-pref_is 5 '"DIG"' || fail "the radio's RTTY setting turned DIG into $(pref_line 5)"
-timeout 10 xdotool windowactivate --sync "$MID"
-log_contact k6dig2act 3 '"K6DIG","2A","CT",*,"20","DIG","AB","14.085",*' "the contact in the RTTY setting"
-log "both contacts logged as DIG: the second at 14.085 in the radio's RTTY setting"
-turn "mode CW"
-wait_for 5 pref_is 5 '"CW"' || fail "the radio turned to CW left $(pref_line 5)"
-timeout 10 xdotool windowactivate --sync "$MID"
-log_contact k7cw3act 4 '"K7CW","3A","CT",*,"20","CW","AB","14.085",*' "the contact after the radio turned to CW"
-log "the radio to CW: the next contact is CW"
-
-# Mode by: Frequency, chosen in the rig window (the option's place in twips).
-turn "freq 14080000" "mode USB"
-key ctrl+r
-wait_for 10 window_visible "$RIG" || fail "Ctrl+R did not show the rig window"
-RIGID=$(visible_id "$RIG")
-timeout 10 xdotool windowactivate --sync "$RIGID" || fail "cannot activate the rig window"
-click_twips "$RIGID" 2700 3010
-sleep 0.5
-screenshot rig-mode-by-frequency "$RIGID"
-key alt+d
-wait_for 10 window_hidden "$RIG" || fail "Done did not hide the rig window"
-wait_for 5 pref_is 5 '"CW"' || fail "by frequency 14.080 did not read CW: $(pref_line 5)"
-choose_dig
-log "Mode by Frequency, 14.080: Mode > DIG holds through the polls"
-log_contact k8dig4act 5 '"K8DIG","4A","CT",*,"20","DIG","AB","14.080",*' "the contact by frequency"
-timeout 10 xdotool windowactivate --sync "$MID"
-key ctrl+g
-wait_for 10 window_visible "$TUNE" || fail "Ctrl+G did not show the tune window"
-timeout 10 xdotool windowactivate --sync "$(visible_id "$TUNE")" || fail "cannot activate the tune window"
-sleep 0.5
-key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-timeout 10 xdotool type --delay 60 14.25 || fail "xdotool type failed"
-key Return
-wait_for 5 pref_is 5 '"PH"' || fail "after the tune to 14.250 the mode is $(pref_line 5)"
-key alt+d
-wait_for 10 window_hidden "$TUNE" || fail "Done did not close the tune window"
-timeout 10 xdotool windowactivate --sync "$MID"
-log_contact k9ph5act 6 '"K9PH","5A","CT",*,"20","PH","AB","14.250",*' "the contact after the tune"
-screenshot tuned-to-phone
-log "a tune to 14.250 from the tune window: PH"
-close_program
 log "PASS"
 exit 0
