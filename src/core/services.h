@@ -87,6 +87,8 @@ class RigServices {
   virtual void attach(MainWindow&) {}
   virtual bool provides(Feature) const { return false; }
   virtual void startRadioLink() {}        // RigControlfrm.Command1_Click
+  // The operator chose a mode from the menu or the mode label (not the radio).
+  virtual void operatorChoseMode(const QString&) {}
   virtual void showRigInterface() {}      // modeless
   virtual void showPrivileges() {}        // frmBandPlan, modal, unloaded after
   virtual void showRigTune() {}           // frmRigTune, modal, unloaded after

@@ -1,26 +1,14 @@
 #include "core/sharedprefs.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/cp1252.h"
 
 namespace fd {
 
 const QString kSharedPrefsDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
-
-void ReadSharedPrefs(ProgramState& s, const QString& path) {
-  s.PrefsPath = path;
-  s.PrefsXml = kSharedPrefsDeclaration;
-  if (!QFileInfo(path).isFile()) return;  // the file comes into being at the first save
-  QByteArray bytes;
-  if (!readWholeFile(path, bytes).ok) return;
-  // Only a line end is dropped here, never content: a file another program
-  // wrote without the final CR LF must survive our read and rewrite.
-  if (bytes.endsWith("\r\n")) bytes.chop(2);
-  else if (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-  if (bytes.isEmpty()) return;
-  s.PrefsXml = cp1252::decode(bytes);
-}
 
 namespace {
 
@@ -47,36 +35,87 @@ qsizetype findElement(const QString& xml, const QString& open) {
   return -1;
 }
 
+// The file's text by the reader's rules: less one trailing line end, the
+// declaration alone for a missing or empty file. A path that exists but is
+// no plain file (a folder, a FIFO that would never end) or cannot be read
+// fails, with the reason.
+FileResult readSharedText(const QString& path, QString& text) {
+  text = kSharedPrefsDeclaration;
+  const QFileInfo fi(path);
+  if (!fi.exists()) return {};  // the file comes into being at the first save
+  const auto fail = [&path](const QString& why) {
+    return FileResult{false, QDir::toNativeSeparators(path) + QStringLiteral(" could not be read, so it was left as it was: ") + why};
+  };
+  if (fi.isDir()) return fail(QStringLiteral("it is a folder."));
+  if (!fi.isFile()) return fail(QStringLiteral("it is not a plain file."));
+  QByteArray bytes;
+  if (const FileResult r = readWholeFile(path, bytes); !r.ok) return fail(r.error);
+  // Only a line end is dropped here, never content: a file another program
+  // wrote without the final CR LF must survive our read and rewrite.
+  if (bytes.endsWith("\r\n")) bytes.chop(2);
+  else if (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+  if (!bytes.isEmpty()) text = cp1252::decode(bytes);
+  return {};
+}
+
+// Sets element TAG to the stored value V in XML.
+void setElement(QString& xml, const QString& TAG, const QString& v) {
+  const QString open = u'<' + TAG + u'>';
+  const QString close = QStringLiteral("</") + TAG + u'>';
+  const qsizetype p = findElement(xml, open);  // exact: a lower-case element of another program is not ours
+  if (p < 0) {
+    xml += QStringLiteral("\r\n") + open + v + close;
+    return;
+  }
+  const qsizetype valueStart = p + open.size();
+  qsizetype lineEnd = valueStart;
+  while (lineEnd < xml.size() && !isLineEnd(xml[lineEnd])) ++lineEnd;
+  const QStringView line = QStringView(xml).first(lineEnd);
+  // The old value ends at the first closing tag after it: whatever follows
+  // on the line (another program's element) stays as it is. With no closing
+  // tag on the line it ends at the next "<" (our values hold none), or the
+  // line's end, and we close it there.
+  if (const qsizetype e = line.indexOf(close, valueStart); e >= 0) {
+    xml = xml.left(valueStart) + v + xml.mid(e);
+    return;
+  }
+  qsizetype valueEnd = line.indexOf(u'<', valueStart);
+  if (valueEnd < 0) valueEnd = lineEnd;
+  xml = xml.left(valueStart) + v + close + xml.mid(valueEnd);
+}
+
 }  // namespace
+
+void ReadSharedPrefs(ProgramState& s, const QString& path) {
+  s.PrefsPath = path;
+  s.PrefsSet.clear();
+  // Unreadable at start: nothing to keep in memory; the first save reads
+  // again and refuses to write over it.
+  if (!readSharedText(path, s.PrefsXml).ok) s.PrefsXml = kSharedPrefsDeclaration;
+}
 
 FileResult SetPrefTag(ProgramState& s, const QString& tag, const QString& value, std::uint8_t save) {
   const QString TAG = tag.toUpper();
   if (TAG.isEmpty()) return {};  // no element has an empty name
-  const QString open = u'<' + TAG + u'>';
-  const QString close = QStringLiteral("</") + TAG + u'>';
   const QString v = storedValue(value);
-  QString& xml = s.PrefsXml;
-  const qsizetype p = findElement(xml, open);  // exact: a lower-case element of another program is not ours
-  if (p < 0) {
-    xml += QStringLiteral("\r\n") + open + v + close;
-  } else {
-    const qsizetype valueStart = p + open.size();
-    qsizetype lineEnd = valueStart;
-    while (lineEnd < xml.size() && !isLineEnd(xml[lineEnd])) ++lineEnd;
-    // The old value ends at the first closing tag after it: whatever follows
-    // on the line (another program's element) stays as it is. With no
-    // closing tag on the line it runs to the end of the line, and we close
-    // it there.
-    const qsizetype e = QStringView(xml).first(lineEnd).indexOf(close, valueStart);
-    if (e >= 0) xml = xml.left(valueStart) + v + xml.mid(e);
-    else xml = xml.left(valueStart) + v + close + xml.mid(lineEnd);
-  }
+  setElement(s.PrefsXml, TAG, v);
+  // One entry per element, where it was first set: applied again in this
+  // order, the later value of an element set twice is the one that stays.
+  const auto known = std::find_if(s.PrefsSet.begin(), s.PrefsSet.end(), [&TAG](const auto& e) { return e.first == TAG; });
+  if (known != s.PrefsSet.end()) known->second = v;
+  else s.PrefsSet.append({TAG, v});
   if (save == 1) return WriteSharedPrefs(s, s.PrefsPath);
   return {};
 }
 
 FileResult WriteSharedPrefs(ProgramState& s, const QString& path) {
   s.PrefsPath = path;
+  // What another program wrote since we last read stays: the file is read
+  // again and our elements set on it once more.
+  QString xml;
+  if (const FileResult r = readSharedText(path, xml); !r.ok) return r;
+  for (const auto& [TAG, v] : s.PrefsSet) setElement(xml, TAG, v);
+  s.PrefsXml = xml;
   return writeWholeFile(path, cp1252::encode(s.PrefsXml + QStringLiteral("\r\n")));
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "log/qsolog.h"
 #include "log/sectiontable.h"
@@ -73,6 +74,9 @@ struct ProgramState {
 
   // Shared preferences file (start-up reads it, the summary sheet writes it).
   QString PrefsXml, PrefsPath;
+  // Each element set since start-up (upper-case tag, value as stored), in
+  // the order first set: every save applies them again to the file as read.
+  QList<std::pair<QString, QString>> PrefsSet;
 
   // Log output and interchange.
   float LastBackupCount = 0;

@@ -126,9 +126,11 @@ class Form1 : public QMainWindow, public LogView, public KeyPreview, public Main
   // ---- band and mode (form1_bandmode.cpp) ----
   void BandCommand(int row);             // rows 1..13 of the band list ("160" .. "SAT")
   void ModeCommand(const QString& mode); // "CW", "DIG", "PH"
-  void mnuCW_Click() { ModeCommand(QStringLiteral("CW")); }
-  void mnuDigital_Click() { ModeCommand(QStringLiteral("DIG")); }
-  void mnuSSB_Click() { ModeCommand(QStringLiteral("PH")); }
+  // The operator's choices (menu, mode label); the radio link runs ModeCommand.
+  void mnuCW_Click() { OperatorMode(QStringLiteral("CW")); }
+  void mnuDigital_Click() { OperatorMode(QStringLiteral("DIG")); }
+  void mnuSSB_Click() { OperatorMode(QStringLiteral("PH")); }
+  void OperatorMode(const QString& mode);
   void Label30_MouseDown(int button);
   void Label12_Click();
 

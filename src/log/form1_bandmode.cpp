@@ -43,6 +43,13 @@ void Form1::ModeCommand(const QString& mode) {
     if (QAction* a = menuItem(QString::fromLatin1(m.item))) a->setChecked(mode == QLatin1String(m.mode));
 }
 
+// The radio link hears of it first: a poll that runs while the preferences
+// are written must already find the operator's DIG standing.
+void Form1::OperatorMode(const QString& mode) {
+  sv.rig->operatorChoseMode(mode);
+  ModeCommand(mode);
+}
+
 // Left button: the next band; any other: the previous one; both wrap. A band
 // that is not in the list (a hand-edited preferences file) does nothing.
 void Form1::Label30_MouseDown(int button) {

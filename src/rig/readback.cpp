@@ -13,8 +13,20 @@ void BandFreqConversion(MainWindow& w, const ProgramState& s, const float& frequ
   w.setCurFreq(curFreqText(frequencyValue));
 }
 
-void ModeSelection(MainWindow& w, const ProgramState& s, const QString& strMode) {
-  if (strMode.isEmpty() || strMode == s.CurMode) return;
+void ModeHold::operatorChose(const QString& mode) {
+  holding_ = mode == u"DIG";
+  heldOver_ = last_;
+}
+
+bool ModeHold::holdsAgainst(const QString& reading, const QString& curMode) {
+  last_ = reading;
+  if (holding_ && curMode == u"DIG" && reading == heldOver_) return true;
+  holding_ = false;
+  return false;
+}
+
+void ModeSelection(MainWindow& w, const ProgramState& s, const QString& strMode, ModeHold& hold) {
+  if (strMode.isEmpty() || hold.holdsAgainst(strMode, s.CurMode) || strMode == s.CurMode) return;
   if (strMode == u"PH" || strMode == u"CW") w.selectMode(strMode);
 }
 

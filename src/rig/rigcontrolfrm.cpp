@@ -549,7 +549,7 @@ void RigControlfrm::tmrGetData_Timer() {
   }
   if (!main_) return;
   if (chkFrequency->isChecked()) rig::BandFreqConversion(*main_, s_, v.freq);
-  if (!OptDont->isChecked()) rig::ModeSelection(*main_, s_, v.mode);
+  if (!OptDont->isChecked()) rig::ModeSelection(*main_, s_, v.mode, modeHold);
 }
 
 }  // namespace fd

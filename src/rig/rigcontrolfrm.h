@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/serial.h"
 #include "rig/bandplan.h"
+#include "rig/readback.h"
 #include "rig/rigpoll.h"
 #include "rig/rigsettings.h"
 
@@ -62,6 +63,9 @@ class RigControlfrm : public QDialog {
   // The link's state.
   rig::RigSettings settings;
   rig::RigPoll poll;
+  // The operator's DIG against the polled mode (the main window tells the
+  // operator's mode choices; a tune by the program forgets it).
+  rig::ModeHold modeHold;
   int SettingsLoading = 0;
 
   void Form_Load();

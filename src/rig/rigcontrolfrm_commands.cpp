@@ -60,7 +60,10 @@ void RigControlfrm::WritePegasusFrequency(float f) {
 void RigControlfrm::ChangeMode(const float& qChangeFrequency, QString& ModeToChangeTo) {
   if (commandDepth_ > 0) return;
   ++commandDepth_;
-  const auto done = qScopeGuard([this] { --commandDepth_; });
+  const auto done = qScopeGuard([this] {
+    --commandDepth_;
+    modeHold.tuned();  // the radio's next reading is the mode it was set to
+  });
   changeMode(qChangeFrequency, ModeToChangeTo);
 }
 
@@ -101,6 +104,7 @@ void RigControlfrm::ChangeFrequency(const float& mhz) {
   const auto done = qScopeGuard([this] {
     --commandDepth_;
     dropWaiting_ = false;
+    modeHold.tuned();  // the radio's next reading is where it was tuned to
   });
   tmrGetData.stop();
   const rig::RigFamily* fam = currentFamily();

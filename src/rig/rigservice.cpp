@@ -37,6 +37,11 @@ RigControlfrm* RigService::rigWindow() { return rigWindow_.get(); }
 
 void RigService::startRadioLink() { rigWindow()->Command1_Click(); }
 
+// A window not yet made has passed no reading on: nothing to hold against.
+void RigService::operatorChoseMode(const QString& mode) {
+  if (rigWindow_.loaded()) rigWindow_->modeHold.operatorChose(mode);
+}
+
 void RigService::showRigInterface() { showModeless(rigWindow()); }
 
 void RigService::showPrivileges() {

@@ -17,6 +17,7 @@ class RigService final : public RigServices {
   void attach(MainWindow& w) override { main = &w; }
   bool provides(Feature f) const override;
   void startRadioLink() override;
+  void operatorChoseMode(const QString& mode) override;
   void showRigInterface() override;
   void showPrivileges() override;
   void showRigTune() override;

@@ -1,6 +1,9 @@
 // The shared XML preferences: what reaches the disk, byte for byte, and the
 // file-name stem of the own call.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 #include "core/sharedprefs.h"
 #include "testenv.h"
@@ -79,6 +82,10 @@ TEST_F(StartSharedPrefsTest, DamagedFilesLoseNothingOfOthers) {
       {"one byte is content, not a line end", "x", "x\r\n<OWN_EMAIL>new</OWN_EMAIL>\r\n"},
       {"opening tag without its closing tag", kDecl + "\r\n<OWN_EMAIL>old\r\n<B>b</B>\r\n",
        kDecl + "\r\n<OWN_EMAIL>new</OWN_EMAIL>\r\n<B>b</B>\r\n"},
+      {"an unclosed value ends at the next \"<\" on its line", kDecl + "\r\n<OWN_EMAIL>a<b name\r\n",
+       kDecl + "\r\n<OWN_EMAIL>new</OWN_EMAIL><b name\r\n"},
+      {"an unclosed value keeps the element after it", kDecl + "\r\n<OWN_EMAIL>old<OTHER_PROG>keep</OTHER_PROG>\r\n",
+       kDecl + "\r\n<OWN_EMAIL>new</OWN_EMAIL><OTHER_PROG>keep</OTHER_PROG>\r\n"},
       {"empty value replaced", kDecl + "\r\n<OWN_EMAIL></OWN_EMAIL>\r\n", kDecl + "\r\n<OWN_EMAIL>new</OWN_EMAIL>\r\n"},
   };
   for (const Case& c : cases) {
@@ -86,7 +93,7 @@ TEST_F(StartSharedPrefsTest, DamagedFilesLoseNothingOfOthers) {
     writeFile("SharedUserPreferences.xml", c.onDisk);
     ReadSharedPrefs(state, xmlPath());
     ASSERT_TRUE(SetPrefTag(state, "OWN_EMAIL", "new", 1).ok);
-    EXPECT_EQ(xmlBytes(), c.afterWrite);
+    EXPECT_EQ(xmlBytes().toStdString(), c.afterWrite.toStdString());
   }
 }
 
@@ -131,6 +138,65 @@ TEST_F(StartSharedPrefsTest, OnlyALineOpeningWithTheTagIsTheElement) {
   ReadSharedPrefs(state, xmlPath());
   ASSERT_TRUE(SetPrefTag(state, "OWN_EMAIL", "new", 1).ok);
   EXPECT_EQ(xmlBytes().toStdString(), (kDecl + "<OWN_EMAIL>new</OWN_EMAIL>\r\n").toStdString());
+}
+
+// Another program writes the file while we run: each save reads it again
+// and sets our elements on what it finds, so its lines stay; ours, set any
+// time since start-up, are set again in the order first set, the last value
+// of each standing.
+TEST_F(StartSharedPrefsTest, WhatAnotherProgramWroteMeanwhileStays) {
+  writeFile("SharedUserPreferences.xml", kDecl + "\r\n<OTHER_PROG>1</OTHER_PROG>\r\n");
+  ReadSharedPrefs(state, xmlPath());
+  SetPrefTag(state, "OWN_CLUB_NAME", "Club", 0);
+  SetPrefTag(state, "OWN_EMAIL", "old@x", 0);
+  // Meanwhile: the other program changes its own element and appends one,
+  // and writes our e-mail element with a value of its own.
+  writeFile("SharedUserPreferences.xml", kDecl +
+                                             "\r\n<OTHER_PROG>2</OTHER_PROG>"
+                                             "\r\n<OWN_EMAIL>theirs@x</OWN_EMAIL>"
+                                             "\r\n<ADDED_BY_OTHER>kept</ADDED_BY_OTHER>\r\n");
+  SetPrefTag(state, "own_email", "new@x", 0);
+  ASSERT_TRUE(SetPrefTag(state, "OWN_ADDRESS_NAME", "Ann", 1).ok);
+  const QByteArray first = kDecl +
+                           "\r\n<OTHER_PROG>2</OTHER_PROG>"
+                           "\r\n<OWN_EMAIL>new@x</OWN_EMAIL>"
+                           "\r\n<ADDED_BY_OTHER>kept</ADDED_BY_OTHER>"
+                           "\r\n<OWN_CLUB_NAME>Club</OWN_CLUB_NAME>"
+                           "\r\n<OWN_ADDRESS_NAME>Ann</OWN_ADDRESS_NAME>\r\n";
+  EXPECT_EQ(xmlBytes().toStdString(), first.toStdString());
+  EXPECT_EQ((state.PrefsXml.toLatin1() + "\r\n").toStdString(), first.toStdString());
+
+  // The other program rewrites the file without our elements and with a line
+  // of its own appended: the next save puts ours back after its lines.
+  writeFile("SharedUserPreferences.xml", kDecl + "\r\n<OTHER_PROG>3</OTHER_PROG>\r\n<LATE>x</LATE>");
+  ASSERT_TRUE(SetPrefTag(state, "OWN_CLUB_NAME", "Club 2", 1).ok);
+  EXPECT_EQ(xmlBytes().toStdString(), (kDecl +
+                                       "\r\n<OTHER_PROG>3</OTHER_PROG>\r\n<LATE>x</LATE>"
+                                       "\r\n<OWN_CLUB_NAME>Club 2</OWN_CLUB_NAME>"
+                                       "\r\n<OWN_EMAIL>new@x</OWN_EMAIL>"
+                                       "\r\n<OWN_ADDRESS_NAME>Ann</OWN_ADDRESS_NAME>\r\n")
+                                          .toStdString());
+}
+
+// A path that exists but cannot be read is never written over: a folder in
+// place of the file, or a FIFO (which a plain read would wait on for ever).
+// The save says why, as a failed write does; start-up reads neither.
+TEST_F(StartSharedPrefsTest, AnUnreadableFileIsLeftAsItWasAndTheSaveFails) {
+  const QString fifo = path("fifo.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.xml"));
+  for (const QString& name : {QStringLiteral("fifo.xml"), QStringLiteral("folder.xml")}) {
+    SCOPED_TRACE(name.toStdString());
+    ReadSharedPrefs(state, path(name));
+    EXPECT_EQ(state.PrefsXml, QString::fromLatin1(kDecl));
+    const FileResult r = SetPrefTag(state, "OWN_EMAIL", "e", 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("could not be read, so it was left as it was"))) << r.error.toStdString();
+    EXPECT_TRUE(state.PrefsXml.endsWith("<OWN_EMAIL>e</OWN_EMAIL>"));  // memory keeps the change
+    const QFileInfo after(path(name));
+    EXPECT_TRUE(name == u"fifo.xml" ? (!after.isFile() && !after.isDir() && after.exists()) : after.isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(".saving-"), QStringList());
+  }
 }
 
 TEST_F(StartSharedPrefsTest, WriteFailureIsReportedAndMemoryKept) {

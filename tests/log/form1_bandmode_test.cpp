@@ -22,6 +22,14 @@ struct FakeSpots : SpotServices {
   void displayBandMapLabels() override { ++draws; }
 };
 
+// What the radio link hears of the operator's mode choices, with the mode
+// that stood when it heard it.
+struct FakeRig : RigServices {
+  const ProgramState* s = nullptr;
+  QStringList told;
+  void operatorChoseMode(const QString& mode) override { told << mode + u' ' + s->CurMode; }
+};
+
 class ShellBandModeTest : public test::ProgramFolderTest {
  protected:
   void SetUp() override {
@@ -29,6 +37,10 @@ class ShellBandModeTest : public test::ProgramFolderTest {
     auto sp = std::make_unique<FakeSpots>();
     spots = sp.get();
     services.spots = std::move(sp);
+    auto rg = std::make_unique<FakeRig>();
+    rig = rg.get();
+    rig->s = &state;
+    services.rig = std::move(rg);
     form = std::make_unique<Form1>(state, services);
   }
   void TearDown() override { form.reset(); }
@@ -43,6 +55,7 @@ class ShellBandModeTest : public test::ProgramFolderTest {
 
   Services services;
   FakeSpots* spots = nullptr;
+  FakeRig* rig = nullptr;
   std::unique_ptr<Form1> form;
 };
 
@@ -113,6 +126,19 @@ TEST_F(ShellBandModeTest, ModeLabelCyclesCwDigPh) {
     EXPECT_EQ(prefLine(5), QByteArray("\"") + c.mode + '"');
     EXPECT_EQ(checked(kModeItemNames), QStringList{c.item});
   }
+}
+
+// The menu and the mode label are the operator's choices: the radio link
+// hears of each before the mode changes (a poll while the preferences are
+// written must find DIG held already); the radio's own commands are not.
+TEST_F(ShellBandModeTest, TheOperatorsModeChoicesReachTheRadioLinkFirst) {
+  state.CurMode = "PH";
+  form->menuItem("mnuDigital")->trigger();
+  QTest::mouseClick(form->Label12, Qt::LeftButton);  // DIG to PH
+  form->menuItem("mnuCW")->trigger();
+  form->selectMode("DIG");  // the radio link's own command
+  EXPECT_EQ(rig->told.join(u',').toStdString(), "DIG PH,PH DIG,CW PH");
+  EXPECT_EQ(state.CurMode, "DIG");
 }
 
 // Ordinary bands rescale the band map when either spot view shows and redraw

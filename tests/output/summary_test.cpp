@@ -116,8 +116,9 @@ class SummaryTest : public FilesTest {
   void SetUp() override {
     FilesTest::SetUp();
     fake->clock->setLocal(QDateTime(QDate(2024, 6, 23), QTime(14, 30)));
-    state.PrefsPath = doc(QStringLiteral("SharedUserPreferences.xml"));
-    state.PrefsXml = kSharedPrefsDeclaration + QStringLiteral("\r\n<OTHER>kept</OTHER>");
+    // Another program's element, as start-up finds it.
+    writeFile("docs/SharedUserPreferences.xml", cp1252::encode(kSharedPrefsDeclaration) + "\r\n<OTHER>kept</OTHER>\r\n");
+    ReadSharedPrefs(state, doc(QStringLiteral("SharedUserPreferences.xml")));
   }
   // Opens the window through the service and runs `act` on it.
   void open(const std::function<void(Form2&)>& act) {

@@ -166,12 +166,58 @@ TEST(ReadBack, BandCommandOncePerBandAndNoZeroFrequency) {
   BandFreqConversion(w, s, 14.2f);
   BandFreqConversion(w, s, 5.3f);
   BandFreqConversion(w, s, 0.0f);  // never "0.000" into a contact
-  ModeSelection(w, s, QStringLiteral("CW"));
-  ModeSelection(w, s, QStringLiteral("CW"));
-  ModeSelection(w, s, QStringLiteral("FM"));
-  ModeSelection(w, s, QString());
+  ModeHold hold;
+  ModeSelection(w, s, QStringLiteral("CW"), hold);
+  ModeSelection(w, s, QStringLiteral("CW"), hold);
+  ModeSelection(w, s, QStringLiteral("FM"), hold);
+  ModeSelection(w, s, QString(), hold);
   EXPECT_EQ(w.calls, (QStringList{"selectBand 20", "setCurFreq 14.025", "setCurFreq 14.200", "setCurFreq 5.300",
                                   "selectMode CW"}));
+}
+
+// The operator's DIG against the readings passed on. Steps: "PH", "CW", "FM"
+// a reading; "op:X" the operator chooses X; "tune" the program tuned the
+// radio. Each row gives the log's mode after each step.
+TEST(ReadBack, TheOperatorsDigHoldsUntilTheReadingChanges) {
+  const struct {
+    const char* name;
+    QStringList steps, modes;
+  } rows[] = {
+      {"a radio on USB or in its RTTY setting reads PH: DIG holds; the radio to CW",
+       {"PH", "op:DIG", "PH", "PH", "CW", "PH"}, {"PH", "DIG", "DIG", "DIG", "CW", "PH"}},
+      {"by frequency at 14.080 (CW): DIG holds; moved into the phone sub-band",
+       {"CW", "op:DIG", "CW", "PH"}, {"CW", "DIG", "DIG", "PH"}},
+      {"after a tune by the program the same reading selects its mode",
+       {"CW", "op:DIG", "CW", "tune", "CW"}, {"CW", "DIG", "DIG", "DIG", "CW"}},
+      {"DIG chosen before any reading: the first reading leads",
+       {"op:DIG", "PH"}, {"DIG", "PH"}},
+      {"once released, the old reading does not bring DIG back",
+       {"PH", "op:DIG", "FM", "PH"}, {"PH", "DIG", "DIG", "PH"}},
+      {"DIG chosen again holds against the reading of that moment",
+       {"PH", "op:DIG", "CW", "op:DIG", "CW", "PH"}, {"PH", "DIG", "CW", "DIG", "DIG", "PH"}},
+      {"PH and CW by the operator are followed by the radio as ever",
+       {"PH", "op:CW", "PH", "op:PH", "CW"}, {"PH", "CW", "PH", "PH", "CW"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ProgramState s;
+    s.CurMode = QStringLiteral("PH");
+    test::FakeMainWindow w(&s);
+    ModeHold hold;
+    QStringList modes;
+    for (const QString& step : r.steps) {
+      if (step.startsWith(u"op:")) {
+        hold.operatorChose(step.mid(3));  // as the main window's menu and label do
+        w.selectMode(step.mid(3));
+      } else if (step == u"tune") {
+        hold.tuned();
+      } else {
+        ModeSelection(w, s, step, hold);
+      }
+      modes << s.CurMode;
+    }
+    EXPECT_EQ(modes.join(u' ').toStdString(), r.modes.join(u' ').toStdString());
+  }
 }
 
 }  // namespace

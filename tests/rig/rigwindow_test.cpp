@@ -432,6 +432,54 @@ TEST_F(RigWindowTest, ServiceProvidesTheRigInterface) {
   sv.unload(SideWindow::RigControlfrm);
 }
 
+// The operator's DIG (told by the main window through the service) holds
+// while the radio's reading stays as it was, by the radio or by frequency;
+// the radio to CW, or a tune by the program (a frequency or a mode command),
+// lets the readings lead again.
+TEST_F(RigWindowTest, TheOperatorsDigHoldsUntilTheRadioChanges) {
+  RigService sv(state);
+  sv.attach(main);
+  RigControlfrm& w = *sv.rigWindow();
+  click(w, QStringLiteral("Kenwood"));
+  w.Command1_Click();
+  const auto answer = [&](const char* a) {
+    if (w.poll.ReadTickDue == 0) w.tmrGetData_Timer();
+    port()->pending = a;
+    w.tmrGetData_Timer();
+    return state.CurMode.toStdString();
+  };
+  const auto operatorChooses = [&](const char* m) {  // as the main window's menu and label do
+    sv.operatorChoseMode(QString::fromLatin1(m));
+    main.selectMode(QString::fromLatin1(m));
+  };
+  EXPECT_EQ(answer("FA00014080000;MD2;"), "PH");  // USB
+  operatorChooses("DIG");
+  EXPECT_EQ(answer("FA00014080000;MD2;"), "DIG");
+  EXPECT_EQ(answer("FA00014085000;MD6;"), "DIG");  // the RTTY setting reads PH too
+  EXPECT_EQ(answer("FA00014085000;MD3;"), "CW");   // the radio to CW
+
+  w.OptFreq->click();
+  EXPECT_EQ(answer("FA00014080000;MD2;"), "CW");
+  operatorChooses("DIG");
+  EXPECT_EQ(answer("FA00014080000;MD2;"), "DIG");
+  // A tune by the program within the CW sub-band (a digital spot): the
+  // reading after it is the same, and leads all the same.
+  port()->written.clear();
+  w.ChangeFrequency(14.085f);
+  EXPECT_TRUE(port()->written.contains("FA00014085000;")) << port()->written.toStdString();
+  EXPECT_EQ(answer("FA00014085000;MD2;"), "CW");
+  operatorChooses("DIG");
+  w.ChangeFrequency(14.25f);
+  EXPECT_EQ(answer("FA00014250000;MD2;"), "PH");
+  // A mode command alone (the tune window's mode buttons) is a tune too.
+  EXPECT_EQ(answer("FA00014080000;MD2;"), "CW");
+  operatorChooses("DIG");
+  QString usb = QStringLiteral("USB");
+  w.ChangeMode(14.08f, usb);
+  EXPECT_EQ(answer("FA00014080000;MD2;"), "CW");
+  sv.unload(SideWindow::RigControlfrm);
+}
+
 // The request boxes are lines of RigCntrl.txt: whichever way text comes in,
 // no control character or double quote gets into them, and a file written
 // after a pasted line end reads back with every value in its place.

@@ -4,6 +4,8 @@
 //   radiosim --family Kenwood --device build/radio --freq 14025000 --mode CW
 // --log FILE appends each command received, in hex, one a line. A radio that
 // falls silent: stop the process (kill -STOP); the device stays open.
+// --control FILE stands for the radio's knobs: lines "freq HZ" and "mode NAME"
+// written there are taken within 50 ms and the file removed.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
   p.addOption({"freq", "frequency in Hz", "hz", "14025000"});
   p.addOption({"mode", "mode", "mode", "CW"});
   p.addOption({"log", "command log file", "file"});
+  p.addOption({"control", "file of knob turns (freq HZ, mode NAME)", "file"});
   p.process(app);
   fd::sim::RadioSim sim(p.value("family"));
   sim.hz = p.value("freq").toLongLong();
@@ -32,7 +35,17 @@ int main(int argc, char** argv) {
   const QString logPath = p.value("log");
   qsizetype logged = 0;
   QTimer flush;
+  const QString controlPath = p.value("control");
   QObject::connect(&flush, &QTimer::timeout, [&] {
+    if (QFile knobs(controlPath); !controlPath.isEmpty() && knobs.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& line : knobs.readAll().split('\n')) {
+        const QList<QByteArray> w = line.trimmed().split(' ');
+        if (w.size() != 2) continue;
+        if (w[0] == "freq") sim.hz = w[1].toLongLong();
+        else if (w[0] == "mode") sim.mode = QString::fromLatin1(w[1]);
+      }
+      knobs.remove();
+    }
     if (logPath.isEmpty() || logged == sim.commands.size()) return;
     QFile f(logPath);
     if (!f.open(QIODevice::Append)) return;
