@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -67,6 +69,7 @@
 
 #include "core/state.h"
 #include "keying/keyingservice.h"
+#include "keying/phonefrm.h"
 #include "keying/phonefrm_keyer.h"
 #include "platform/serial.h"
 #include "platform/soundhelper.h"
@@ -368,6 +371,10 @@ int runStart(const QString& folder) {
 //   press K NAME       F<K> set to NAME and pressed           -> "request"
 //   run K NAME         the same, then waits until the message is over
 //                      (nothing under way, Timer1 stopped)    -> "request", "over"
+//   set K NAME         F<K> set to NAME, not pressed          -> "set"
+//   test               "Test" of the voice keyer's window     -> "request"
+//   escpress K NAME    Esc and F<K> (set to NAME) in one turn -> "request"
+//   wait               waits until the message is over        -> "over"
 //   esc                what the main window's Esc does with a message on
 //                      the air (stopVoice); whether one was     -> "on air at the esc", "esc"
 //   prompt NAME        the voice-navigation prompt NAME       -> "prompt"
@@ -385,6 +392,18 @@ int runScript(const QString& folder) {
   PhoneKeyer& keyer = svc->phoneKeyer();
   // The repeat firing is said too (the keyer's own slot runs first).
   QObject::connect(&keyer.tmrRepeat, &QTimer::timeout, [] { say("repeat fired"); });
+  // "K NAME": F<K> set to NAME; its key code.
+  auto setKey = [&](std::istringstream& in) {
+    int k = 1;
+    std::string name;
+    in >> k >> name;
+    keyer.settings.Text[static_cast<size_t>(std::clamp(k, 1, 9) - 1)] = folder + "/" + QString::fromStdString(name);
+    return 111 + k;
+  };
+  auto awaitOver = [&] {
+    (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
+    say("over");
+  };
   sinceRequest.start();
   say("ready for commands");
   for (;;) {
@@ -404,19 +423,23 @@ int runScript(const QString& folder) {
       keyer.settings.txtPHLoop = QString::number(secs);
       keyer.setRepeatMs(secs * 1000);
       say("loop", secs);
-    } else if (verb == "press" || verb == "run") {
-      int k = 1;
-      std::string name;
-      in >> k >> name;
-      keyer.settings.Text[static_cast<size_t>(k - 1)] = folder + "/" + QString::fromStdString(name);
+    } else if (verb == "press" || verb == "run" || verb == "escpress") {
+      int code = setKey(in);
       sinceRequest.start();
       say("request");
-      int code = 111 + k;
+      if (verb == "escpress") svc->stopVoice();
       svc->fKeyPhone(code);
-      if (verb == "run") {
-        (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
-        say("over");
-      }
+      if (verb == "run") awaitOver();
+    } else if (verb == "set") {
+      (void)setKey(in);
+      (void)svc->phoneFrm();  // made now, so that "test" clicks at once
+      say("set");
+    } else if (verb == "test") {
+      sinceRequest.start();
+      say("request");
+      svc->phoneFrm().Command11->click();
+    } else if (verb == "wait") {
+      awaitOver();
     } else if (verb == "esc") {
       say("on air at the esc", svc->voiceOnAir() ? 1 : 0);
       svc->stopVoice();
@@ -704,7 +727,10 @@ double toneAmplitude(const qint16* x, int n, double hz, int rate) {
 // it was read: when it went on the air.
 class AirRecorder {
  public:
-  static constexpr int kPipeBytes = 8192;  // 42 ms: a small card buffer
+  // 85 ms: a small card buffer, and room for what the server writes between
+  // two of the reads (a smaller one runs dry now and then on a busy machine,
+  // and the player then drops sound).
+  static constexpr int kPipeBytes = 16384;
   explicit AirRecorder(const QString& fifo) {
     fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     if (fd_ < 0) return;
@@ -1067,6 +1093,26 @@ TEST(VoiceKeyerRealPlayer, EscOnAMessageWaitingForAStoppedServerDropsItForGood) 
             << " ms of sound in the 2 s after the continue; the next F1 heard for " << next.size() * 20 << " ms\n";
 }
 
+// The script rows that listen to what goes out: an air server, its
+// recorder, and the child waiting for commands.
+template <class Case>
+class AirRow : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+    ASSERT_TRUE(folder.isValid());
+    recorder = std::make_unique<AirRecorder>(server.fifo);
+    ASSERT_TRUE(recorder->open()) << "the air sink's FIFO did not open";
+    script = std::make_unique<Child>(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
+    ASSERT_TRUE(script->started);
+    ASSERT_GE(script->waitFor("ready for commands", 10000), 0) << script->all();
+  }
+  PulseServer server{QString(), true};
+  QTemporaryDir folder;
+  std::unique_ptr<AirRecorder> recorder;
+  std::unique_ptr<Child> script;
+};
+
 // A sound ended while the server is stopped (a message stopped by Esc, or a
 // prompt that the next message's keying stops), then F2, then the server
 // continued: none of the ended sound is heard while PTT is keyed for F2,
@@ -1078,19 +1124,12 @@ struct StaleCase {
 
 void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
 
-class StaleAudio : public ::testing::TestWithParam<StaleCase> {};
+class StaleAudio : public AirRow<StaleCase> {};
 
 TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
   const StaleCase& c = GetParam();
-  PulseServer server(QString(), true);
-  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  AirRecorder rec(server.fifo);
-  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
-  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
-  ASSERT_TRUE(child.started);
-  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+  AirRecorder& rec = *recorder;
+  Child& child = *script;
   const int firstHz = c.prompt ? 700 : 440;
   ASSERT_GE(child.command(c.prompt ? "write Call.wav 4000 700" : "write one.wav 4000 440", "written"), 0);
   ASSERT_GE(child.command("write two.wav 800 1000", "written"), 0);
@@ -1150,6 +1189,99 @@ TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
 INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StaleAudio,
                          ::testing::Values(StaleCase{"message", false}, StaleCase{"prompt", true}),
                          [](const ::testing::TestParamInfo<StaleCase>& i) { return std::string(i.param.name); });
+
+// A message sounding (a 10 s tone, 1 s into it), then another F-key, the
+// same F-key, "Test", or Esc with an F-key in one turn, the server healthy
+// or stopped at that moment (from 20 ms before the key to 60 ms after it):
+// the new message (a 2 s tone of its own) goes out whole while PTT is
+// keyed, PTT goes within 200 ms of its last sample, and at most 300 ms of
+// the old one's goes out after the key (after an Esc, none under the new
+// PTT beyond 30 ms). Nothing is told.
+struct ReplaceCase {
+  const char* name;
+  const char* command;  // what replaces the message sounding
+  bool stalled;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacedWhileSounding : public AirRow<ReplaceCase> {};
+
+TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
+  const ReplaceCase& c = GetParam();
+  const std::string command = c.command;
+  const bool esc = command.rfind("escpress", 0) == 0;
+  AirRecorder& rec = *recorder;
+  Child& child = *script;
+  ASSERT_GE(child.command("write ten.wav 10000 440", "written"), 0);
+  ASSERT_GE(child.command("write two.wav 2000 1000", "written"), 0);
+  // "Test" sounds F1: the message sounding is F3's then.
+  const bool test = command == "test";
+  if (test) ASSERT_GE(child.command("set 1 two.wav", "set"), 0) << child.all();
+  ASSERT_GE(child.command(test ? "press 3 ten.wav" : "press 1 ten.wav", "RTS 1"), 0) << child.all();
+  ASSERT_GE(child.command("pos 1000", "pos", 12000), 1000) << child.all();
+  if (c.stalled) {
+    server.stop();
+    QTest::qWait(20);
+  }
+  ASSERT_GE(child.command(command, "request"), 0) << child.all();
+  const int request = child.at;
+  const qint64 key = child.mono;
+  if (c.stalled) {
+    QTest::qWait(60);
+    server.resume();
+  }
+  ASSERT_GE(child.command("wait", "over", 15000), 0) << child.all();
+  // The new message's PTT: from its last keying (the old one's, when PTT
+  // stayed keyed) to the release that ended it.
+  int on = -1, off = -1;
+  for (int i = child.find("RTS 0", request); i >= 0; i = child.find("RTS 0", i + 1)) off = i;
+  for (int i = child.find("RTS 1"); i >= 0 && i < off; i = child.find("RTS 1", i + 1)) on = i;
+  ASSERT_GE(off, 0) << "PTT not released\n" << child.all();
+  ASSERT_GE(on, 0) << child.all();
+  ASSERT_LT(child.find("RTS 1", off), 0) << "PTT keyed at the end\n" << child.all();
+  qint64 onAt = -1, offAt = -1;
+  (void)child.figure(on, "RTS 1", &onAt);
+  (void)child.figure(off, "RTS 0", &offAt);
+  const int told = child.find("told", request);
+  EXPECT_LT(told, 0) << "told: " << (told >= 0 ? child.told(told) : "") << "\n" << child.all();
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  QTest::qWait(100);
+  rec.finish();
+  const std::vector<qint64> own = rec.toneUnder(1000, onAt, offAt);
+  const std::vector<qint64> all = rec.tone(1000, key, std::numeric_limits<qint64>::max());
+  const std::vector<qint64> old = rec.tone(440, key + kRecorderDelayMs, std::numeric_limits<qint64>::max());
+  const std::vector<qint64> stale = rec.toneUnder(440, onAt, offAt);
+  const std::string seen = "the new tone at (ms after the key) " + relTimes(all, key) + "; PTT " +
+                           std::to_string(onAt - key) + " to " + std::to_string(offAt - key) + "; the old tone at " +
+                           relTimes(old, key) + "\n" + child.all();
+  EXPECT_GE(own.size() * 20, 1960u) << "the new message not whole under PTT: " << seen;
+  if (!all.empty()) {
+    EXPECT_LE(offAt - all.back(), 200 + 10) << "PTT held past the new message's end: " << seen;
+  }
+  EXPECT_LE(old.size() * 20, 300u) << "the old message went on after the key: " << seen;
+  if (esc) {
+    EXPECT_LE(stale.size() * 20, 30u) << "the old message under the new PTT after the Esc: " << seen;
+  }
+  std::cout << c.name << ": PTT " << (onAt < key ? "kept" : "keyed " + std::to_string(onAt - key) + " ms after the key")
+            << ", the new tone from " << (all.empty() ? -1 : all.front() - key) << " ms after the key for "
+            << own.size() * 20 << " ms under PTT, PTT down "
+            << (all.empty() ? -1 : offAt - all.back() - 10) << " ms after its last sample; the old tone "
+            << old.size() * 20 << " ms after the key"
+            << (old.empty() ? std::string() : " (to " + std::to_string(old.back() - key) + " ms)") << ", "
+            << stale.size() * 20 << " ms of it under the new PTT\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VoiceKeyerRealPlayer, ReplacedWhileSounding,
+    ::testing::Values(ReplaceCase{"another_key", "press 2 two.wav", false},
+                      ReplaceCase{"another_key_stalled", "press 2 two.wav", true},
+                      ReplaceCase{"same_key", "press 1 two.wav", false},
+                      ReplaceCase{"same_key_stalled", "press 1 two.wav", true},
+                      ReplaceCase{"test", "test", false}, ReplaceCase{"test_stalled", "test", true},
+                      ReplaceCase{"esc_and_key", "escpress 2 two.wav", false},
+                      ReplaceCase{"esc_and_key_stalled", "escpress 2 two.wav", true}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& i) { return std::string(i.param.name); });
 
 // Loop 4, a 10 s message, the server stopped 1 s in: PTT released within
 // 1.5 s of the stall, told, and the repeat ended.
