@@ -1093,21 +1093,23 @@ TEST(VoiceKeyerRealPlayer, EscOnAMessageWaitingForAStoppedServerDropsItForGood) 
             << " ms of sound in the 2 s after the continue; the next F1 heard for " << next.size() * 20 << " ms\n";
 }
 
-// The script rows that listen to what goes out: an air server, its
-// recorder, and the child waiting for commands.
-template <class Case>
-class AirRow : public ::testing::TestWithParam<Case> {
+// A script row's fixture: a server (with `air`, a pipe sink and its
+// recorder), and the child waiting for commands.
+template <class Case, bool air = true>
+class ScriptRow : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
     ASSERT_TRUE(folder.isValid());
-    recorder = std::make_unique<AirRecorder>(server.fifo);
-    ASSERT_TRUE(recorder->open()) << "the air sink's FIFO did not open";
+    if (air) {
+      recorder = std::make_unique<AirRecorder>(server.fifo);
+      ASSERT_TRUE(recorder->open()) << "the air sink's FIFO did not open";
+    }
     script = std::make_unique<Child>(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
     ASSERT_TRUE(script->started);
     ASSERT_GE(script->waitFor("ready for commands", 10000), 0) << script->all();
   }
-  PulseServer server{QString(), true};
+  PulseServer server{QString(), air};
   QTemporaryDir folder;
   std::unique_ptr<AirRecorder> recorder;
   std::unique_ptr<Child> script;
@@ -1124,7 +1126,7 @@ struct StaleCase {
 
 void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
 
-class StaleAudio : public AirRow<StaleCase> {};
+class StaleAudio : public ScriptRow<StaleCase> {};
 
 TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
   const StaleCase& c = GetParam();
@@ -1205,7 +1207,7 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class ReplacedWhileSounding : public AirRow<ReplaceCase> {};
+class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {};
 
 TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
   const ReplaceCase& c = GetParam();
@@ -1283,41 +1285,91 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"esc_and_key_stalled", "escpress 2 two.wav", true}),
     [](const ::testing::TestParamInfo<ReplaceCase>& i) { return std::string(i.param.name); });
 
-// Loop 4, a 10 s message, the server stopped 1 s in: PTT released within
-// 1.5 s of the stall, told, and the repeat ended.
-TEST(VoiceKeyerRealPlayer, AMessageStalledMidwayIsCutToldAndNotRepeated) {
-  PulseServer server;
-  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
-  ASSERT_TRUE(child.started);
-  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+// Loop 4, a 10 s message, the server stopped 1 s in, or killed 1.5 s in:
+// PTT released within 1.5 s of the stall or 300 ms of the kill, the cut
+// told (a stall as the output's, a dead server as the player's), and the
+// repeat ended.
+struct CutCase {
+  const char* name;
+  int atMs;   // into the message
+  bool kill;  // else stopped
+  qint64 offFrom, offTo;  // PTT released this long after
+  const char* told;
+  qint64 toldBy;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class ACutMessage : public ScriptRow<CutCase, false> {};
+
+TEST_P(ACutMessage, IsToldAndNotRepeated) {
+  const CutCase& c = GetParam();
+  Child& child = *script;
   ASSERT_GE(child.command("write ten.wav 10000 440", "written"), 0);
   ASSERT_EQ(child.command("loop 4", "loop"), 4);
   ASSERT_GE(child.command("press 1 ten.wav", "RTS 1"), 0) << child.all();
-  ASSERT_GE(child.command("pos 1000", "pos", 12000), 1000) << child.all();
-  server.stop();
-  const qint64 stalled = monoMs();
-  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held on the stalled server\n" << child.all();
+  ASSERT_GE(child.command("pos " + std::to_string(c.atMs), "pos", 12000), c.atMs) << child.all();
+  if (c.kill) server.kill9();
+  else server.stop();
+  const qint64 at = monoMs();
+  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
   const int offLine = child.at;
-  const qint64 cut = child.mono - stalled;
-  EXPECT_GE(cut, PhoneKeyer::kStallMs - 100) << child.all();
-  EXPECT_LT(cut, 1500) << child.all();
-  child.pump(100);
+  const qint64 off = child.mono - at;
+  EXPECT_GE(off, c.offFrom) << child.all();
+  EXPECT_LE(off, c.offTo) << child.all();
+  const qint64 toldAt = child.waitFor("told", 2500) >= 0 ? child.mono - at : -1;
   const int told = child.find("told");
   EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
   if (told >= 0) {
-    EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+    EXPECT_EQ(child.told(told), c.told) << child.all();
+    EXPECT_LE(toldAt, c.toldBy) << child.all();
   }
   EXPECT_EQ(child.command("state", "repeat armed"), 0) << child.all();
   child.pump(5000);  // past the 4 s pause
   EXPECT_LT(child.find("RTS 1", offLine), 0) << "repeated after the cut\n" << child.all();
   EXPECT_LT(child.find("repeat fired", offLine), 0) << "repeated after the cut\n" << child.all();
+  EXPECT_LT(child.find("told", told + 1), 0) << "told again\n" << child.all();
+  if (!c.kill) server.resume();
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  std::cout << c.name << " " << c.atMs << " ms into a looped message: PTT off " << off << " ms after it, told " << toldAt
+            << " ms after it, no repeat\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VoiceKeyerRealPlayer, ACutMessage,
+    ::testing::Values(CutCase{"stalled", 1000, false, PhoneKeyer::kStallMs - 100, 1500,
+                              "F1 was cut: the sound output stopped answering.", 1600},
+                      CutCase{"killed", 1500, true, 0, 300, "F1 was cut: the sound player stopped.", 2000}),
+    [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+// The server stopped just after it took F1's stream (15 to 40 ms after
+// PTT, which is keyed as the stream is taken): PTT released within 2.1 s of
+// its keying, and the operator told.
+class StoppedAfterReady : public ScriptRow<int, false> {};
+
+TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
+  Child& child = *script;
+  ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
+  ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
+  const qint64 keyed = child.mono;
+  while (monoMs() < keyed + GetParam()) QTest::qWait(1);
+  server.stop();
+  const qint64 stopped = monoMs() - keyed;
+  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
+  const qint64 off = child.mono - keyed;
+  EXPECT_LE(stopped, 40) << "the server was stopped late: the row did not run as meant\n" << child.all();
+  EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
+  child.pump(300);
+  const int told = child.find("told");
+  EXPECT_GE(told, 0) << "not told\n" << child.all();
   server.resume();
   ASSERT_GE(child.command("end", "ended"), 0) << child.all();
-  std::cout << "stalled 1 s into a looped 10 s message: PTT off " << cut << " ms after the stall, told, no repeat\n";
+  std::cout << "server stopped " << stopped << " ms after PTT: PTT off " << off << " ms after its keying, told \""
+            << (told >= 0 ? child.told(told) : std::string()) << "\"\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 35),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "ms"; });
 
 // Started with no server (nothing listens on its socket): F1 is told not
 // sent. A server then started there: the next F1 plays, keyed. That server
