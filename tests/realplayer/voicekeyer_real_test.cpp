@@ -373,7 +373,8 @@ int runStart(const QString& folder) {
 //                      (nothing under way, Timer1 stopped)    -> "request", "over"
 //   set K NAME         F<K> set to NAME, not pressed          -> "set"
 //   test               "Test" of the voice keyer's window     -> "request"
-//   escpress K NAME    Esc and F<K> (set to NAME) in one turn -> "request"
+//   escpress K NAME [GAP]  Esc and F<K> (set to NAME) in one turn, or
+//                      GAP ms apart                           -> "request"
 //   wait               waits until the message is over        -> "over"
 //   esc                what the main window's Esc does with a message on
 //                      the air (stopVoice); whether one was     -> "on air at the esc", "esc"
@@ -427,7 +428,12 @@ int runScript(const QString& folder) {
       int code = setKey(in);
       sinceRequest.start();
       say("request");
-      if (verb == "escpress") svc->stopVoice();
+      if (verb == "escpress") {
+        int gap = 0;
+        in >> gap;
+        svc->stopVoice();
+        if (gap > 0) QTest::qWait(gap);
+      }
       svc->fKeyPhone(code);
       if (verb == "run") awaitOver();
     } else if (verb == "set") {
@@ -1193,8 +1199,9 @@ INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StaleAudio,
                          [](const ::testing::TestParamInfo<StaleCase>& i) { return std::string(i.param.name); });
 
 // A message sounding (a 10 s tone, 1 s into it), then another F-key, the
-// same F-key, "Test", or Esc with an F-key in one turn, the server healthy
-// or stopped at that moment (from 20 ms before the key to 60 ms after it):
+// same F-key, "Test", or Esc with an F-key in one turn or 20 ms later, the
+// server healthy or stopped at that moment (from 20 ms before the key, or
+// the Esc, to 60 ms after it):
 // the new message (a 2 s tone of its own) goes out whole while PTT is
 // keyed, PTT goes within 200 ms of its last sample, and at most 300 ms of
 // the old one's goes out after the key (after an Esc, none under the new
@@ -1282,7 +1289,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"same_key_stalled", "press 1 two.wav", true},
                       ReplaceCase{"test", "test", false}, ReplaceCase{"test_stalled", "test", true},
                       ReplaceCase{"esc_and_key", "escpress 2 two.wav", false},
-                      ReplaceCase{"esc_and_key_stalled", "escpress 2 two.wav", true}),
+                      ReplaceCase{"esc_and_key_stalled", "escpress 2 two.wav", true},
+                      ReplaceCase{"esc_20ms_key", "escpress 2 two.wav 20", false},
+                      ReplaceCase{"esc_20ms_key_stalled", "escpress 2 two.wav 20", true}),
     [](const ::testing::TestParamInfo<ReplaceCase>& i) { return std::string(i.param.name); });
 
 // Loop 4, a 10 s message, the server stopped 1 s in, or killed 1.5 s in:
