@@ -117,7 +117,9 @@ PhoneFrm::PhoneFrm(ProgramState& state, PhoneKeyer& k, QWidget* parent) : QDialo
       if (on && !showing_) keyer.settings.option = i;
     });
   }
+  showing_ = true;  // the option at load, not a choice: the settings keep theirs
   Option1->setChecked(true);
+  showing_ = false;
 
   Text11 = box(6000, 4560, 1200, 315);
   Text11->charFilter = [](int k) { return k == '"' ? 0 : (k >= 'a' && k <= 'z') ? k - 32 : k; };

@@ -1,7 +1,9 @@
 #include "keying/phonefrm_keyer.h"
 
 #include <QDir>
+#include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio.h"
@@ -9,6 +11,21 @@
 #include "platform/platform.h"
 
 namespace fd {
+
+QString PhoneKeyer::toldText(Told what, int keyCode) {
+  const QString key = QStringLiteral("F%1").arg(keyCode - 111);
+  switch (what) {
+    case Told::NoOutput: return key + QStringLiteral(" was not sent: there is no sound output.");
+    case Told::NoAnswer: return key + QStringLiteral(" was not sent: the sound output does not answer.");
+    case Told::CannotPlay: return key + QStringLiteral(" was not sent: the file cannot be played.");
+    case Told::Stalled: return key + QStringLiteral(" was cut: the sound output stopped answering.");
+    case Told::Lost: return key + QStringLiteral(" was cut: the sound player stopped.");
+    case Told::PortAway:
+      return QStringLiteral(
+          "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again.");
+  }
+  return {};
+}
 
 PhoneKeyer::PhoneKeyer(ProgramState& state, SerialPort& commPhone) : s(state), comm_(commPhone) {
   out32 = fd::out32;
@@ -40,6 +57,8 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   AudioPlayer& mm = player();
   mm.close();  // a message still playing stops; Timer1 releases its PTT at the next tick
   phase_ = Phase::Idle;  // and one still waiting is replaced
+  ++epoch_;
+  tmrRepeat.stop();  // a repeat still pending is this message now (re-armed at its end)
   const QString& box = settings.Text[static_cast<size_t>(keyCode - 112)];
   if (keyCode == 112 && boxValue(settings.txtPHLoop).value_or(0) > 0) s.PhoneRepeat = 1;
   // A name without a folder is the program folder's, whatever the current folder is.
@@ -55,11 +74,11 @@ void PhoneKeyer::FKeyPhone(int keyCode) {
   if (stopPrompt) stopPrompt();
   // A file that is missing: keyed for one tick, which releases it (and re-arms the repeat).
   if (!mm.open()) {
-    keyLines();
+    if (keyLines() != Keying::Superseded) Timer1.start();
     return;
   }
   headerMs_ = wavLengthMs(mm.fileName());
-  if (!mm.prepare()) return drop(Why::NoOutput);
+  if (!mm.prepare()) return drop(Told::NoOutput);
   phase_ = Phase::Waiting;
   advance();
 }
@@ -69,38 +88,57 @@ void PhoneKeyer::advance() {
   AudioPlayer& mm = *player_;
   const std::int64_t now = clock().monotonicMs();
   if (phase_ == Phase::Settling) {
-    if (!mm.ready()) return drop(Why::NoAnswer);  // its helper went meanwhile
-    if (now >= settleUntil_) goOnAir();
+    if (!mm.ready()) return drop(unreadyWhy());  // failed, or its helper went meanwhile
+    if (now >= std::max(settleUntil_, tailUntil())) goOnAir();
     return;
   }
-  if (mm.hasOutput() == false) return drop(Why::NoOutput);
+  if (mm.hasOutput() == false) return drop(Told::NoOutput);
   if (mm.ready()) {
-    // A stop still unanswered (a prompt's, the message replaced) may leave
-    // its sound going out as the server answers: waited out too.
-    if (!staleAudioRisk() && !audioStopPending()) return goOnAir();
-    // Audio of a sound stopped while the server held it plays when the
-    // server answers again, which it just has: off the air until it has gone.
-    release();
+    if (staleAudioRisk() || audioStopPending()) {
+      // A stop still unanswered (a prompt's, the message replaced) may leave
+      // its sound going out as the server answers, and audio of a sound
+      // stopped while the server held it plays when the server answers
+      // again, which it just has: off the air until it has gone.
+      release();
+      settleUntil_ = now + kStaleSettleMs;
+    } else if (now < tailUntil()) {
+      settleUntil_ = now;  // the tail of a sound just stopped, still on its way out
+    } else {
+      return goOnAir();
+    }
     phase_ = Phase::Settling;
-    settleUntil_ = now + kStaleSettleMs;
     return;
   }
   if (!mm.playing()) {
-    // Ended before it was set up: a sound output that failed it, or a file
-    // that cannot be played (keyed for one tick, as a missing file is).
-    if (headerMs_ || mm.lost()) return drop(Why::NoAnswer);
+    // Ended before it was set up: a sound output or decoder that failed it,
+    // or a file that is no WAV file and cannot be played (keyed for one
+    // tick, as a missing file is).
+    if (headerMs_ || mm.lost() || mm.failure() == SoundFailure::Player) return drop(unreadyWhy());
     phase_ = Phase::Idle;
-    keyLines();
+    if (keyLines() != Keying::Superseded) Timer1.start();
     return;
   }
-  if (now - requestedAt_ >= kBeginLimitMs) return drop(Why::NoAnswer);
+  if (now - requestedAt_ >= kBeginLimitMs) return drop(Told::NoAnswer);
   // The message this one replaced keeps PTT only while its stop is not held.
   if (staleAudioRisk() || now - requestedAt_ >= kHoldOverMs) release();
 }
 
-// Keys the lines of the settings; false (nothing left keyed) when the
-// parallel port cannot be written.
-bool PhoneKeyer::keyLines() {
+PhoneKeyer::Told PhoneKeyer::unreadyWhy() const {
+  return headerMs_ && player_->failure() == SoundFailure::Media ? Told::CannotPlay : Told::NoAnswer;
+}
+
+// Until when a message about to be keyed waits for the tail of a sound
+// stopped just before; a message that kept the replaced one's PTT keyed
+// goes on (its hold-over).
+std::int64_t PhoneKeyer::tailUntil() const {
+  const std::int64_t answered = lastSoundStopAnsweredAt();
+  if (answered < 0 || keyedSerial_ != Serial::None || keyedAddress_ >= 0) return -1;
+  return answered + kStopTailMs;
+}
+
+// Keys the lines of the settings; Failed (nothing left keyed) when the
+// parallel port cannot be written or the PTT port is away.
+PhoneKeyer::Keying PhoneKeyer::keyLines() {
   if (stopPrompt) stopPrompt();  // a prompt playing now would go out on the air
   // A line still keyed by the message just closed, other than the one keyed
   // now, goes off first (the settings may have changed meanwhile).
@@ -109,8 +147,19 @@ bool PhoneKeyer::keyLines() {
   if (keyedSerial_ != want || (keyedAddress_ >= 0 && settings.option != WaveSettings::Parallel)) release();
 
   if (serial) {
-    if (!comm_.isOpen()) PhoneSetup();
-    if (pttLost_) return false;  // its port is away: nothing keyed or played
+    if (!comm_.isOpen()) {
+      // PhoneSetup's box and window run event loops of their own, in which
+      // Timer1 and the repeat wait; whatever cancels or replaces the message
+      // meanwhile (Esc, Exit, a signal, the close, "Test") wins.
+      const QPointer<PhoneKeyer> alive(this);
+      const std::uint64_t epoch = epoch_;
+      const Phase before = phase_;
+      phase_ = Phase::Setup;
+      PhoneSetup();
+      if (!alive || epoch_ != epoch) return Keying::Superseded;
+      phase_ = before;
+    }
+    if (pttLost_) return Keying::Failed;  // its port is away: nothing keyed or played
     keyedSerial_ = want;
     setSerialKeyLine(comm_, want == Serial::Rts, true);
   }
@@ -119,30 +168,35 @@ bool PhoneKeyer::keyLines() {
     const int base = parseParallelBase(settings.Text11, &ok);
     if (!ok || !out32 || !out32(base + 2, 3)) {
       release();  // nothing else would release the line keyed above
-      return false;
+      return Keying::Failed;
     }
     keyedAddress_ = base + 2;
   }
-  return true;
+  return Keying::Keyed;
 }
 
 void PhoneKeyer::goOnAir() {
   AudioPlayer& mm = *player_;
   phase_ = Phase::Idle;
-  if (!keyLines()) {
-    Timer1.stop();
-    mm.close();  // nothing plays unkeyed
-    return;
+  switch (keyLines()) {
+    case Keying::Superseded: return;
+    case Keying::Failed:
+      Timer1.stop();
+      mm.close();  // nothing plays unkeyed
+      return;
+    case Keying::Keyed: break;
   }
   clearStaleAudioRisk();  // waited for, or there was none
   ceiling_.start(mm.fileName());
   mm.play();
   phase_ = Phase::Playing;
-  progressAt_ = clock().monotonicMs();
+  onAirAt_ = progressAt_ = clock().monotonicMs();
   lastPosition_ = 0;
+  Timer1.start();  // the end's watch, from the play on
 }
 
 void PhoneKeyer::Timer1_Timer() {
+  if (phase_ == Phase::Setup) return;  // the message waits for PhoneSetup's box or window
   if (phase_ == Phase::Waiting || phase_ == Phase::Settling) return advance();
   if (phase_ != Phase::Playing || !player_) return endOfMessage(false);
   AudioPlayer& mm = *player_;
@@ -153,15 +207,19 @@ void PhoneKeyer::Timer1_Timer() {
     progressAt_ = now;
   }
   if (!mm.playing()) {
-    if (mm.lost()) return drop(Why::Lost);
+    // The player failed it or went, or it ended well short of its length.
+    if (mm.lost() || mm.failure() != SoundFailure::None) return drop(Told::Lost);
+    if (headerMs_ && position < *headerMs_ - kShortEndMs) return drop(Told::Lost);
     return endOfMessage(false);
   }
   // A sound that stopped advancing short of its end: the server holds it.
   // One that has reached its end and is not reported ended goes by the ceiling.
+  // In its first moments it is given from the keying on, however its position moves.
   const std::int64_t length = headerMs_.value_or(mm.durationMs());
   const bool atEnd = length >= 0 && position >= length - Timer1.interval() * 5;
-  const std::int64_t allowed = position < kStartWindowMs ? kBeginLimitMs : kStallMs;
-  if (!atEnd && now - progressAt_ >= allowed) return drop(Why::Stalled);
+  const bool starting = position < kStartWindowMs;
+  const std::int64_t still = now - (starting ? onAirAt_ : progressAt_);
+  if (!atEnd && still >= (starting ? kBeginLimitMs : kStallMs)) return drop(Told::Stalled);
   if (!ceiling_.past(mm)) return;
   endOfMessage(true);  // nor may it sound later, unkeyed
 }
@@ -181,8 +239,9 @@ void PhoneKeyer::endOfMessage(bool stopPlayer) {
 
 // A message that did not go out, or was cut: PTT released, the sound
 // stopped, the repeat ended, the operator told; the player starts afresh.
-void PhoneKeyer::drop(Why why) {
+void PhoneKeyer::drop(Told why) {
   phase_ = Phase::Idle;
+  ++epoch_;
   Timer1.stop();
   release();
   stopRepeat();
@@ -190,15 +249,7 @@ void PhoneKeyer::drop(Why why) {
     player_->stop();
     player_->discard();
   }
-  const QString key = QStringLiteral("F%1").arg(key_ - 111);
-  QString text;
-  switch (why) {
-    case Why::NoOutput: text = key + QStringLiteral(" was not sent: there is no sound output."); break;
-    case Why::NoAnswer: text = key + QStringLiteral(" was not sent: the sound output does not answer."); break;
-    case Why::Stalled: text = key + QStringLiteral(" was cut: the sound output stopped answering."); break;
-    case Why::Lost: text = key + QStringLiteral(" was cut: the sound player stopped."); break;
-  }
-  if (tell) tell(text);
+  if (tell) tell(toldText(why, key_));
 }
 
 void PhoneKeyer::release() {
@@ -209,6 +260,7 @@ void PhoneKeyer::release() {
 }
 
 void PhoneKeyer::tmrRepeat_Timer() {
+  if (phase_ == Phase::Setup) return;  // it fires again after another pause
   tmrRepeat.stop();
   FKeyPhone(112);
 }
@@ -232,20 +284,26 @@ void PhoneKeyer::PhoneSetup() {
   pttLost_ = false;
   if (opened) return;
   dialogs().beep();
+  // The box runs the event loop: a cancel meanwhile (Exit, a signal, the
+  // close) opens no window after it; the close may have ended the keyer.
+  const QPointer<PhoneKeyer> alive(this);
+  const std::uint64_t epoch = epoch_;
   dialogs().message(QStringLiteral("Invalid port."),
                     QStringLiteral("The port you have selected for Phone keying is invalid.  Please select another or "
                                    "enter 0 for none."),
                     Buttons::Ok, Icon::Information);
-  if (showWindowModal && !(windowVisible && windowVisible())) showWindowModal();
+  if (!alive || epoch_ != epoch) return;
+  if (showWindowModal && !(windowVisible && windowVisible())) {
+    const std::function<void()> show = showWindowModal;  // the keyer may end while the window is up
+    show();
+  }
 }
 
 void PhoneKeyer::portWentAway() {
   releaseAll();
   if (pttLost_) return;
   pttLost_ = true;
-  if (tell)
-    tell(QStringLiteral(
-        "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again."));
+  if (tell) tell(toldText(Told::PortAway, key_));
 }
 
 void PhoneKeyer::stopRepeat() {
@@ -255,12 +313,14 @@ void PhoneKeyer::stopRepeat() {
 
 void PhoneKeyer::stopPlay() {
   phase_ = Phase::Idle;
+  ++epoch_;
   release();
   if (player_) player_->stop();
 }
 
 void PhoneKeyer::cancel() {
   phase_ = Phase::Idle;
+  ++epoch_;
   s.PhoneRepeat = 0;
   tmrRepeat.stop();
   Timer1.stop();

@@ -14,7 +14,7 @@
 // (staleAudioRisk), PTT waits kStaleSettleMs past the ready as well. A
 // message not ready within kBeginLimitMs of its request, or whose output is
 // missing, is not sent; one whose sound stops advancing for kStallMs, or
-// whose player dies, is cut. Either ends a running repeat and is told once
+// whose player fails or dies, or that ends well short of its length, is cut. Either ends a running repeat and is told once
 // on the main window's status line (`tell`), and the player starts afresh
 // for the next message. A message replacing one on the air keeps its PTT
 // keyed while it gets ready, unless the old sound's stop is held.
@@ -37,13 +37,25 @@ class PhoneKeyer : public QObject {
  public:
   static constexpr std::int64_t kBeginLimitMs = SoundCeiling::kLimitMs;
   // A sound is cut when its position has not moved for kStallMs; while it is
-  // in its first kStartWindowMs, for kBeginLimitMs: GStreamer's stream start
-  // may rest the position there that long (measured up to 1.7 s on a null
-  // sink, at the first buffer's end: 120 to 256 ms).
+  // in its first kStartWindowMs, when it is not past them kBeginLimitMs
+  // after it was keyed: GStreamer's stream start may rest the position there
+  // that long (measured up to 1.7 s on a null sink, at the first buffer's
+  // end: 120 to 256 ms).
   static constexpr std::int64_t kStallMs = 1000;
   static constexpr std::int64_t kStartWindowMs = 300;
   // The longest a replaced message's PTT stays keyed for the next one.
   static constexpr std::int64_t kHoldOverMs = 300;
+  // After the sound system answered a stop or close of a sound that had
+  // started, the stopped sound's last audio may still reach the output for
+  // this long: a message not keyed yet keys PTT no sooner.
+  static constexpr std::int64_t kStopTailMs = 150;
+  // A sound that ends more than this short of its WAV header's length was cut.
+  static constexpr std::int64_t kShortEndMs = 500;
+
+  // What the keyer says on the main window's status line, with a beep.
+  enum class Told { NoOutput, NoAnswer, CannotPlay, Stalled, Lost, PortAway };
+  // The text, for the message of keyCode (F1 to F9).
+  static QString toldText(Told what, int keyCode);
 
   // commPhone: the voice keyer's PTT port, which the other keyers close to take the line.
   PhoneKeyer(ProgramState& state, SerialPort& commPhone);
@@ -98,20 +110,29 @@ class PhoneKeyer : public QObject {
  private:
   // Idle: nothing under way (a running Timer1 then ends the last message).
   // Waiting: set up on the output, unkeyed. Settling: ready, unkeyed until
-  // settleUntil_. Playing: keyed and sounding.
-  enum class Phase { Idle, Waiting, Settling, Playing };
-  enum class Why { NoOutput, NoAnswer, Stalled, Lost };
+  // settleUntil_. Setup: the lines being keyed, inside PhoneSetup's box or
+  // window (their event loops run Timer1 and tmrRepeat, which wait).
+  // Playing: keyed and sounding.
+  enum class Phase { Idle, Waiting, Settling, Setup, Playing };
+  // What keyLines() did. Superseded: while PhoneSetup's box or window was up
+  // the message was cancelled or replaced, or the keyer went: the caller
+  // touches nothing more.
+  enum class Keying { Keyed, Failed, Superseded };
   void release();
-  bool keyLines();
+  Keying keyLines();
   void advance();
   void goOnAir();
   void endOfMessage(bool stopPlayer);
-  void drop(Why why);
+  void drop(Told why);
+  Told unreadyWhy() const;
+  std::int64_t tailUntil() const;
   Phase phase_ = Phase::Idle;
+  std::uint64_t epoch_ = 0;         // counts the messages started, cancelled and dropped
   int key_ = 112;                   // the message's function key
   std::optional<std::int64_t> headerMs_;  // its length by its WAV header; none: no WAV file
   std::int64_t requestedAt_ = -1;   // monotonic ms
   std::int64_t settleUntil_ = -1;
+  std::int64_t onAirAt_ = -1;       // keyed and played
   std::int64_t progressAt_ = -1;    // the position last moved (or the sound started)
   std::int64_t lastPosition_ = 0;
   bool pttLost_ = false;          // the PTT port's loss told; cleared by its next open

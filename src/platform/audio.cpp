@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,6 +31,11 @@ QString& helperProgram() {
 bool& staleRisk() {
   static bool risk = false;
   return risk;
+}
+
+std::int64_t& stopAnsweredAt() {
+  static std::int64_t at = -1;
+  return at;
 }
 
 class HelperAudioPlayer;
@@ -110,6 +116,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   std::int64_t positionMs() const override { return position_; }
   std::int64_t durationMs() const override { return duration_; }
   bool lost() const override { return lost_; }
+  SoundFailure failure() const override { return failure_; }
 
   void discard() override {
     opened_.clear();
@@ -150,6 +157,7 @@ class HelperAudioPlayer final : public AudioPlayer {
     current_ = ++serial_;
     ready_ = false;
     lost_ = false;
+    failure_ = SoundFailure::None;
     return true;
   }
   static constexpr int kReaskMs = 3000;
@@ -167,7 +175,8 @@ class HelperAudioPlayer final : public AudioPlayer {
     write(verb + (' ' + QByteArray::number(seq)));
     QElapsedTimer sent;
     sent.start();
-    unanswered_.push_back({seq, sent});
+    // A sound asked to sound whose end has not come: its tail may follow the answer.
+    unanswered_.push_back({seq, sent, soundId_ >= 0});
     if (!watchdog_.isActive()) watchdog_.start(kHelperAnswerMs);
   }
 
@@ -231,13 +240,18 @@ class HelperAudioPlayer final : public AudioPlayer {
       } else if (verb == "pos" && n == current_) {
         position_ = w.value(2).toLongLong();
         duration_ = w.value(3).toLongLong();
-      } else if (verb == "end") {
-        if (n == current_) current_ = -1;
+      } else if (verb == "end" || verb == "fail") {
+        if (n == current_) {
+          current_ = -1;
+          if (verb == "fail") failure_ = w.value(2) == "media" ? SoundFailure::Media : SoundFailure::Player;
+          if (onOutputAnswer) onOutputAnswer();  // a message waiting for it goes on at once
+        }
         if (n == soundId_) soundId_ = -1;
       } else if (verb == "done") {
         while (!unanswered_.empty() && unanswered_.front().seq <= n) {
           // Held that long, the server may have kept the sound's audio.
           if (unanswered_.front().sent.elapsed() >= kStaleAnswerMs) markStaleAudioRisk();
+          if (unanswered_.front().sounding) noteSoundStopAnswered();
           unanswered_.pop_front();
         }
         if (unanswered_.empty()) watchdog_.stop();
@@ -277,6 +291,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   struct Sent {
     qint64 seq;
     QElapsedTimer sent;
+    bool sounding;  // it stopped or closed a sound asked to sound
   };
   QObject holder_;  // owns the helper processes and the connections
   QProcess* proc_ = nullptr;
@@ -292,6 +307,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   bool ready_ = false;     // the helper said current_ is set up on the output
   qint64 soundId_ = -1;    // the last request sent to sound (play or go) whose end is not reported
   bool lost_ = false;
+  SoundFailure failure_ = SoundFailure::None;  // why the player gave the last request up
   std::int64_t position_ = 0, duration_ = -1;
 };
 
@@ -310,7 +326,14 @@ bool audioStopPending() {
 
 void markStaleAudioRisk() { staleRisk() = true; }
 
-void clearStaleAudioRisk() { staleRisk() = false; }
+std::int64_t lastSoundStopAnsweredAt() { return stopAnsweredAt(); }
+
+void noteSoundStopAnswered() { stopAnsweredAt() = clock().monotonicMs(); }
+
+void clearStaleAudioRisk() {
+  staleRisk() = false;
+  stopAnsweredAt() = -1;
+}
 
 // RIFF: "RIFF", size, "WAVE", then chunks of a 4-byte id, a little-endian
 // 32-bit size and the data, padded to an even length. "fmt " holds the byte
@@ -372,9 +395,21 @@ std::unique_ptr<AudioPlayer> makeAudioPlayer() { return factory() ? factory()() 
 
 void setAudioFactory(AudioFactory f) { factory() = std::move(f); }
 
+// A stop or close of a sound sounding: answered at once, or at catchUp()
+// by a stalled system.
+void FakeAudioPlayer::stopSound() {
+  if (!playing()) return;
+  if (stalled) {
+    markStaleAudioRisk();
+    stopHeld_ = stopHeld_ || playAt_ >= 0;
+  } else if (playAt_ >= 0) {
+    noteSoundStopAnswered();
+  }
+}
+
 void FakeAudioPlayer::close() {
   log_->append(QStringLiteral("Close"));
-  if (stalled && playing()) markStaleAudioRisk();
+  stopSound();
   opened_ = false;
   playAt_ = -1;
   held_ = false;
@@ -387,6 +422,7 @@ bool FakeAudioPlayer::open() {
   held_ = false;
   preparedAt_ = -1;
   lost_ = false;
+  failure_ = SoundFailure::None;
   opened_ = false;
   length_ = 0;
   if (lengths_) {
@@ -403,6 +439,7 @@ bool FakeAudioPlayer::play() {
   log_->append(QStringLiteral("play ") + file_);
   held_ = false;
   preparedAt_ = -1;
+  if (failure_ != SoundFailure::None) return false;
   if (!opened_ || !outputs || length_ < 0) return false;
   held_ = stalled;
   playAt_ = stalled ? -1 : clock().monotonicMs();
@@ -414,8 +451,10 @@ bool FakeAudioPlayer::prepare() {
   playAt_ = -1;
   held_ = false;
   lost_ = false;
+  failure_ = SoundFailure::None;
   if (!opened_) return false;
   preparedAt_ = clock().monotonicMs();
+  if (length_ < 0 && outputs) fail(SoundFailure::Media);  // no decoder takes it
   return true;
 }
 
@@ -427,7 +466,7 @@ bool FakeAudioPlayer::ready() const {
 
 void FakeAudioPlayer::stop() {
   log_->append(QStringLiteral("Stop"));
-  if (stalled && playing()) markStaleAudioRisk();
+  stopSound();
   playAt_ = -1;
   held_ = false;
   preparedAt_ = -1;
@@ -440,6 +479,14 @@ void FakeAudioPlayer::discard() {
   held_ = false;
   preparedAt_ = -1;
   askedAt_ = -1;
+}
+
+void FakeAudioPlayer::fail(SoundFailure why) {
+  if (!playing()) return;
+  playAt_ = -1;
+  held_ = false;
+  preparedAt_ = -1;
+  failure_ = why;
 }
 
 void FakeAudioPlayer::die() {
@@ -462,11 +509,13 @@ void FakeAudioPlayer::catchUp() {
   stalled = false;
   if (held_) playAt_ = clock().monotonicMs();
   held_ = false;
+  if (std::exchange(stopHeld_, false)) noteSoundStopAnswered();
 }
 
 std::int64_t FakeAudioPlayer::positionMs() const {
   if (playAt_ < 0 || beginAfterMs < 0) return 0;
-  const std::int64_t end = stallAtMs >= 0 ? std::min(stallAtMs, length_) : std::int64_t{length_};
+  std::int64_t end = stallAtMs >= 0 ? std::min(stallAtMs, length_) : std::int64_t{length_};
+  if (endAtMs >= 0) end = std::min<std::int64_t>(end, endAtMs);
   return std::clamp<std::int64_t>(clock().monotonicMs() - playAt_ - beginAfterMs, 0, end);
 }
 
@@ -477,7 +526,8 @@ bool FakeAudioPlayer::playing() const {
   if (playAt_ < 0) return false;
   if (stallAtMs >= 0) return true;  // stopped sounding, never ends
   if (beginAfterMs < 0 || !reportsEnd) return true;  // loading for ever, or an end that never comes
-  return clock().monotonicMs() < playAt_ + beginAfterMs + length_;
+  const int end = endAtMs >= 0 ? std::min(endAtMs, length_) : length_;
+  return clock().monotonicMs() < playAt_ + beginAfterMs + end;
 }
 
 std::int64_t FakeAudioPlayer::durationMs() const { return reportsDuration && started() ? length_ : -1; }

@@ -24,6 +24,10 @@
 
 namespace fd {
 
+// Why the player gave a sound up: Media, the file cannot be decoded; Player,
+// anything else (the output failed or stopped it).
+enum class SoundFailure { None, Media, Player };
+
 class AudioPlayer {
  public:
   virtual ~AudioPlayer() = default;
@@ -45,6 +49,9 @@ class AudioPlayer {
   virtual std::optional<bool> hasOutput() = 0;
   // The sound under way ended because the player went away (its helper died).
   virtual bool lost() const { return false; }
+  // The last request ended because the player failed it (None until the
+  // next request otherwise).
+  virtual SoundFailure failure() const { return SoundFailure::None; }
   // After a sound that did not go out or was cut: the player starts afresh
   // for the next one (the real player's helper is killed, its answers forgotten).
   virtual void discard() {}
@@ -97,7 +104,13 @@ bool staleAudioRisk();
 // A stop or close sent by any player and not yet answered (the sound it
 // ended may still be going out).
 bool audioStopPending();
+// When (program clock, ms) the sound system last answered a stop or close of
+// a sound that had been started; -1 for none. Its tail may still be on its
+// way to the output then.
+std::int64_t lastSoundStopAnsweredAt();
+void noteSoundStopAnswered();
 void markStaleAudioRisk();
+// The risk and the last stop's answer forgotten: waited out.
 void clearStaleAudioRisk();
 
 // The real player: Qt Multimedia in a helper process (the helper program
@@ -152,6 +165,12 @@ class FakeAudioPlayer : public AudioPlayer {
   void catchUp();
   // The helper dies: the sound under way ends, lost.
   void die();
+  // The player fails the request under way (set up or sounding): it ends,
+  // with the reason. A file of a length below 0 fails as Media when set up.
+  void fail(SoundFailure why);
+  // The sound ends early, reported as an end, at this position (-1: at its length).
+  int endAtMs = -1;
+  SoundFailure failure() const override { return failure_; }
 
  private:
   std::map<QString, int>* lengths_;
@@ -163,6 +182,9 @@ class FakeAudioPlayer : public AudioPlayer {
   bool held_ = false;  // a play waiting for catchUp()
   std::int64_t preparedAt_ = -1;  // monotonic ms; -1: nothing prepared
   bool lost_ = false;
+  SoundFailure failure_ = SoundFailure::None;
+  bool stopHeld_ = false;  // a stop or close of a started sound, answered at catchUp()
+  void stopSound();
 };
 
 // Players are made through this; tests put a factory of fakes in its place.

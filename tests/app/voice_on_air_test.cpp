@@ -83,6 +83,7 @@ TEST_F(VoiceOnTheAir, NoPromptPlaysWhileTheVoiceKeyerTransmits) {
     state.VoiceNavMode = static_cast<std::uint8_t>(c.mode);
     form->txtCall->clear();
     form->txtCall->setFocus(Qt::OtherFocusReason);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last message's stop long answered
     key(Qt::Key_F1);
     ASSERT_TRUE(log.contains("RTS 1"));
     ASSERT_TRUE(keying->voicePlaying());
@@ -112,7 +113,13 @@ TEST_F(VoiceOnTheAir, APromptSoundingIsStoppedBeforePttIsKeyed) {
   ASSERT_TRUE(keying->promptPlaying());
   log.clear();
   key(Qt::Key_F1);
-  // The prompt's stop, then the keyed line, then the message.
+  // The prompt's stop, then, once its tail has gone out, the keyed line, then the message.
+  EXPECT_FALSE(log.contains("RTS 1"));
+  fake->clock->advanceMs(PhoneKeyer::kStopTailMs - 10);
+  QTest::qWait(100);  // Timer1's ticks
+  EXPECT_FALSE(log.contains("RTS 1"));
+  fake->clock->advanceMs(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("RTS 1"); }, 1000));
   const qsizetype stop = log.indexOf("Stop");
   const qsizetype keyed = log.indexOf("RTS 1");
   ASSERT_GE(stop, 0) << log.join(" | ").toStdString();

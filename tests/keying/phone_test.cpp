@@ -2,6 +2,9 @@
 // parallel register: keying order, release, the repeat, the edge cases and
 // the mended faults; wave2.txt written and read.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -92,6 +95,27 @@ class PhoneTest : public ProgramFolderTest {
     fake->clock->advanceMs(ms);
     keyer->Timer1_Timer();
   }
+  // A real event loop of its own (as a box's or a window's is) runs the real
+  // timers until done() holds or ms pass, the program clock keeping pace;
+  // done()'s last answer.
+  bool runUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer real;
+    real.start();
+    std::int64_t seen = 0;
+    QEventLoop loop;
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+      const std::int64_t e = real.elapsed();
+      fake->clock->advanceMs(e - seen);
+      seen = e;
+      if (done() || e >= ms) loop.quit();
+    });
+    pace.start(5);
+    loop.exec();
+    return done();
+  }
+  void runFor(int ms) { runUntil([] { return false; }, ms); }
 
   std::vector<FakeSerialPort*> ports;
   std::map<QString, int> lengths;
@@ -195,6 +219,7 @@ TEST_F(PhoneTest, EscExitAndTheCloseReleasePttBeforeThePlayerIsTouched) {
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     svc->loadWaveSettings();  // the window loaded, hidden, as the main window's load step does it
     keyer = &svc->phoneKeyer();
     configure("2", WaveSettings::DTR);
@@ -269,6 +294,8 @@ TEST_F(PhoneTest, SerialAndParallelTogether) {
   }
 }
 
+// The box and the window run their own event loops, Timer1 ticking in them;
+// closed with the port still invalid, the message plays unkeyed and ends.
 TEST_F(PhoneTest, AnInvalidPortWarnsShowsTheWindowAndPlaysUnkeyed) {
   port().failOpen = true;
   configure("99", WaveSettings::RTS);
@@ -276,9 +303,10 @@ TEST_F(PhoneTest, AnInvalidPortWarnsShowsTheWindowAndPlaysUnkeyed) {
   ScopedModalHook hook([&](QWidget* w) {
     ++modalShows;
     EXPECT_EQ(w->windowTitle(), "Phone Wave Selections");
+    runFor(200);
     w->hide();
   });
-  fake->dialogs->answers.push_back(Answer::Ok);
+  fake->dialogs->whileShown = [&](const ScriptedDialogs::Shown&) { runFor(200); };
   press(112);
   ASSERT_EQ(fake->dialogs->shown.size(), 1);
   EXPECT_EQ(fake->dialogs->shown[0].title, "Invalid port.");
@@ -288,6 +316,112 @@ TEST_F(PhoneTest, AnInvalidPortWarnsShowsTheWindowAndPlaysUnkeyed) {
   EXPECT_EQ(modalShows, 1);
   EXPECT_FALSE(port().isOpen());
   EXPECT_TRUE(log.contains("play /w/cq.wav"));
+  EXPECT_TRUE(keyer->Timer1.isActive());
+  EXPECT_TRUE(runUntil([&] { return !svc->voiceOnAir(); }, 3000));  // it ends, by Timer1
+  EXPECT_FALSE(keyer->Timer1.isActive());
+}
+
+// "Invalid port.", OK, the window, the port typed again in its box, Done:
+// while the box and the window are up nothing ends or repeats (Timer1 runs
+// on, waiting); after Done PTT is keyed, the message plays and PTT goes
+// within one tick or so of its end; with Loop one repeat follows it.
+TEST_F(PhoneTest, TheInvalidPortBoxAndWindowHoldTheMessageUntilDone) {
+  port().failOpen = true;
+  configure("2", WaveSettings::DTR, "0.5");
+  bool boxChecked = false, windowChecked = false;
+  fake->dialogs->whileShown = [&](const ScriptedDialogs::Shown&) {
+    runFor(300);
+    EXPECT_TRUE(keyer->Timer1.isActive());
+    EXPECT_FALSE(keyer->tmrRepeat.isActive());
+    boxChecked = true;
+  };
+  ScopedModalHook hook([&](QWidget* w) {
+    auto* frm = static_cast<PhoneFrm*>(w);
+    bool repeatArmed = false;
+    runUntil([&] {
+      repeatArmed = repeatArmed || keyer->tmrRepeat.isActive();
+      return false;
+    }, 1500);  // longer than the message and its pause
+    EXPECT_TRUE(keyer->Timer1.isActive());
+    EXPECT_FALSE(repeatArmed);
+    EXPECT_FALSE(log.contains("play /w/cq.wav"));
+    EXPECT_FALSE(port().dtrEnable());
+    port().failOpen = false;  // the adapter plugged in meanwhile
+    frm->Text10->setFocus(Qt::OtherFocusReason);
+    frm->Text10->selectAll();
+    QTest::keyClicks(frm->Text10, "2");
+    frm->Command1_Click();  // Done, after the box's leave check
+    windowChecked = true;
+  });
+  press(112);
+  EXPECT_TRUE(boxChecked);
+  EXPECT_TRUE(windowChecked);
+  const std::int64_t playedAt = fake->clock->monotonicMs();
+  ASSERT_TRUE(port().isOpen());
+  EXPECT_TRUE(port().dtrEnable());
+  EXPECT_EQ(log.filter("play ").join(",").toStdString(), "play /w/cq.wav");
+  EXPECT_TRUE(log.contains("lines at play: DTR 1 RTS 0"));
+  EXPECT_TRUE(keyer->Timer1.isActive());
+  ASSERT_TRUE(runUntil([&] { return !port().dtrEnable(); }, 3000));
+  const std::int64_t releasedAfter = fake->clock->monotonicMs() - playedAt;
+  EXPECT_GE(releasedAfter, 1000);
+  EXPECT_LE(releasedAfter, 1200);
+  ASSERT_TRUE(runUntil([&] { return log.filter("play ").size() == 2; }, 3000)) << log.join(" | ").toStdString() << state.PhoneRepeat;  // the repeat
+  EXPECT_TRUE(port().dtrEnable()) << log.join(" | ").toStdString() << port().lineLog.join(" ").toStdString();
+  svc->releaseAll();
+}
+
+// Exit or a signal (both release everything) or the main window's close
+// while the box or the window is up: nothing is keyed or played after it,
+// and a cancel during the box opens no window.
+TEST_F(PhoneTest, ACancelWhileTheInvalidPortBoxOrWindowIsUpKeysNothing) {
+  const struct {
+    const char* name;
+    bool inBox;
+    bool close;  // the main window's close (the keyer and its window end), else Exit or a signal
+  } cases[] = {
+      {"a signal during the box", true, false},
+      {"Exit in the window", false, false},
+      {"the close during the box", true, true},
+      {"the close in the window", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    svc->unload(SideWindow::PhoneFrm);
+    keyer = &svc->phoneKeyer();
+    port().failOpen = true;
+    port().lineLog.clear();
+    configure("2", WaveSettings::DTR, "0.5");
+    log.clear();
+    auto cancel = [&] {
+      runFor(150);
+      if (c.close) svc->unload(SideWindow::PhoneFrm);
+      else svc->releaseAll();
+      port().failOpen = false;
+    };
+    int modalShows = 0;
+    fake->dialogs->whileShown = [&](const ScriptedDialogs::Shown&) {
+      if (c.inBox) cancel();
+    };
+    ScopedModalHook hook([&](QWidget* w) {
+      ++modalShows;
+      QPointer<QWidget> window(w);
+      if (!c.inBox) cancel();
+      if (window) static_cast<PhoneFrm*>(w)->Command1_Click();
+    });
+    press(112);
+    runFor(300);
+    EXPECT_EQ(modalShows, c.inBox ? 0 : 1);
+    EXPECT_FALSE(port().lineLog.contains("DTR 1")) << port().lineLog.join(" ").toStdString();
+    EXPECT_FALSE(log.contains("play /w/cq.wav"));
+    EXPECT_EQ(svc->phone == nullptr, c.close);
+    if (svc->phone) {
+      EXPECT_FALSE(keyer->Timer1.isActive());
+      EXPECT_FALSE(keyer->tmrRepeat.isActive());
+      EXPECT_FALSE(svc->voiceOnAir());
+    }
+    fake->dialogs->whileShown = {};
+  }
 }
 
 TEST_F(PhoneTest, PhoneSetupFreesThePortFromTheOtherKeyers) {
@@ -365,6 +499,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     configure("2", WaveSettings::RTS);
     set().Text[0] = c.header ? withHeader : QStringLiteral("/w/cq.wav");
     auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
@@ -496,6 +631,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     configure("2", WaveSettings::RTS, "4");
     set().Text[0] = "/w/long.wav";
     auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
@@ -607,6 +743,7 @@ TEST_F(PhoneTest, ReleaseAllAndUnloadLeaveEveryLineOff) {
   EXPECT_EQ(lastTwo(), "out 890 2 | Stop");
   EXPECT_EQ(state.PhoneRepeat, 0);
   EXPECT_FALSE(keyer->Timer1.isActive());
+  fake->clock->advanceMs(PhoneKeyer::kStopTailMs);
   press(112);
   keyer->unload();  // what the window's unload runs
   EXPECT_FALSE(port().rtsEnable());
