@@ -10,7 +10,7 @@
 //   silent: a socket that accepts and never answers. The helper's first
 //           listing of the devices waits on it: the message waits unkeyed
 //           and is dropped, told, 2 s after the request.
-//   stalled rows: a private pulseaudio with a null sink plays a first
+//   stalled rows: a private pulseaudio with a pipe sink plays a first
 //           message to its end (PTT goes because the player reported the
 //           end); the server is then stopped (SIGSTOP) at one moment of the
 //           table and a 3 s message asked for; 0.5 s later Esc, Exit (what
@@ -830,6 +830,11 @@ std::string relTimes(const std::vector<qint64>& at, qint64 zero) {
   return s.empty() ? "none" : s;
 }
 
+// A message whose server stops sounding is cut within this of the stop: the
+// keyer's 1 s without a move of the position, after the position has moved
+// on over what the server had taken (with a pipe sink, up to 0.5 s).
+constexpr qint64 kStalledCutMs = 1600;
+
 // One stalled row: the server stopped at a moment, then an action.
 struct StallRow {
   const char* moment;
@@ -843,8 +848,13 @@ class StalledServer : public ::testing::TestWithParam<StallRow> {};
 
 TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeverWaits) {
   const StallRow& r = GetParam();
-  PulseServer server;
+  // A sink paced as a card: a null sink, given a long sound, takes its
+  // first quarter second and then nothing for most of 2 s, which the
+  // keyer rightly takes for a stall at the start.
+  PulseServer server(QString(), true);
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   Child child(QString::fromLatin1(r.moment) + ' ' + r.action, folder.path(), QStringLiteral("unix:") + server.socket);
@@ -882,9 +892,10 @@ TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeve
   if (playing) {
     if (action == "alone") {
       // Stopped 600 ms or more into the sound: cut once its position has
-      // not moved for 1 s.
+      // not moved for 1 s (it moves on a little after the stop, over what
+      // the server had taken).
       EXPECT_GE(offMono - stalledAt, PhoneKeyer::kStallMs - 100) << child.all();
-      EXPECT_LT(offMono - stalledAt, 1500) << child.all();
+      EXPECT_LT(offMono - stalledAt, kStalledCutMs) << child.all();
       EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
       if (told >= 0) {
         EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
@@ -1295,7 +1306,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReplaceCase>& i) { return std::string(i.param.name); });
 
 // Loop 4, a 10 s message, the server stopped 1 s in, or killed 1.5 s in:
-// PTT released within 1.5 s of the stall or 300 ms of the kill, the cut
+// PTT released within 1.6 s of the stall or 300 ms of the kill, the cut
 // told (a stall as the output's, a dead server as the player's), and the
 // repeat ended.
 struct CutCase {
@@ -1309,7 +1320,7 @@ struct CutCase {
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
-class ACutMessage : public ScriptRow<CutCase, false> {};
+class ACutMessage : public ScriptRow<CutCase> {};
 
 TEST_P(ACutMessage, IsToldAndNotRepeated) {
   const CutCase& c = GetParam();
@@ -1346,7 +1357,7 @@ TEST_P(ACutMessage, IsToldAndNotRepeated) {
 
 INSTANTIATE_TEST_SUITE_P(
     VoiceKeyerRealPlayer, ACutMessage,
-    ::testing::Values(CutCase{"stalled", 1000, false, PhoneKeyer::kStallMs - 100, 1500,
+    ::testing::Values(CutCase{"stalled", 1000, false, PhoneKeyer::kStallMs - 100, kStalledCutMs,
                               "F1 was cut: the sound output stopped answering.", 1600},
                       CutCase{"killed", 1500, true, 0, 300, "F1 was cut: the sound player stopped.", 2000}),
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
@@ -1354,14 +1365,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The server stopped just after it took F1's stream (15 to 40 ms after
 // PTT, which is keyed as the stream is taken): PTT released within 2.1 s of
 // its keying, and the operator told.
-class StoppedAfterReady : public ScriptRow<int, false> {};
+class StoppedAfterReady : public ScriptRow<int> {};
 
 TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
   Child& child = *script;
   ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
   ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
   const qint64 keyed = child.mono;
-  while (monoMs() < keyed + GetParam()) QTest::qWait(1);
+  while (monoMs() < keyed + GetParam()) std::this_thread::sleep_for(std::chrono::microseconds(500));
   server.stop();
   const qint64 stopped = monoMs() - keyed;
   ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
@@ -1377,7 +1388,7 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
             << (told >= 0 ? child.told(told) : std::string()) << "\"\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 35),
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 30),
                          [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "ms"; });
 
 // Started with no server (nothing listens on its socket): F1 is told not
