@@ -238,11 +238,17 @@ class Helper {
     current_ = -1;
   }
 
-  // An error that says the file is not one that can be played.
+  // An error that says the file is not one that can be played. Qt 6.4 gives
+  // GStreamer's own words as a ResourceError: for a file no decoder takes
+  // "Could not determine type of stream." or now and then "GStreamer
+  // encountered a general stream error."; for a server that dies,
+  // "pa_stream_writable_size() failed: Connection terminated".
   static bool undecodable(QMediaPlayer::Error e, const QString& text) {
     if (e == QMediaPlayer::FormatError) return true;
     if (e != QMediaPlayer::ResourceError) return false;
-    for (const char* s : {"decode", "demultiplex", "type of stream", "not supported", "No decoder", "codec"})
+    for (const char* s : {"pa_", "connect", "pulse", "audio sink"})
+      if (text.contains(QLatin1String(s), Qt::CaseInsensitive)) return false;
+    for (const char* s : {"stream", "decode", "demultiplex", "codec", "plug-in", "not supported"})
       if (text.contains(QLatin1String(s), Qt::CaseInsensitive)) return true;
     return false;
   }

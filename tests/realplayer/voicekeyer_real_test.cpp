@@ -43,6 +43,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -828,6 +829,94 @@ std::string relTimes(const std::vector<qint64>& at, qint64 zero) {
   std::string s;
   for (qint64 t : at) s += (s.empty() ? "" : " ") + std::to_string(t - zero);
   return s.empty() ? "none" : s;
+}
+
+// The sound helper on its own, spoken to on its wire: a close and the next
+// load read together (one write) stop the old sound before the new one is
+// set up, whose "go" then plays it; a file no decoder takes fails as
+// "media"; a server killed under a sound fails it as "player".
+TEST(VoiceKeyerRealPlayer, TheHelperStopsWhatSoundsBeforeTheNextAndReportsThePlayersFailures) {
+  PulseServer server(QString(), true);
+  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
+  writeTone(folder.filePath("ten.wav"), 10000);
+  writeTone(folder.filePath("one.wav"), 1000, 1000);
+  writeTone(folder.filePath("odd.wav"), 1000);
+  {
+    QFile odd(folder.filePath("odd.wav"));  // a format no decoder takes, the header otherwise good
+    ASSERT_TRUE(odd.open(QIODevice::ReadWrite));
+    odd.seek(20);
+    odd.write("\x34\x12", 2);
+  }
+  QProcess helper;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + server.socket);
+  helper.setProcessEnvironment(env);
+  helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // its reasons, next to a failure
+  helper.start(QCoreApplication::applicationFilePath(), soundHelperArguments());
+  ASSERT_TRUE(helper.waitForStarted(5000));
+  std::vector<std::pair<qint64, std::string>> lines;  // (monotonic ms, report)
+  auto send = [&](const QString& text) {
+    helper.write(text.toUtf8());
+    helper.waitForBytesWritten(1000);
+  };
+  auto file = [&](const char* name) { return QString::fromLatin1(QUrl::toPercentEncoding(folder.filePath(name))); };
+  // Waits for a report that starts with `what` (and, for "pos", has reached `ms`); its time, or -1.
+  auto await = [&](const std::string& what, int limitMs, qint64 ms = 0) -> qint64 {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      while (helper.canReadLine()) {
+        lines.emplace_back(monoMs(), helper.readLine().trimmed().toStdString());
+        const std::string& l = lines.back().second;
+        if (l.rfind(what, 0) == 0 && (ms == 0 || std::atoll(l.substr(what.size()).c_str()) >= ms))
+          return lines.back().first;
+      }
+      if (t.elapsed() >= limitMs || !helper.waitForReadyRead(static_cast<int>(limitMs - t.elapsed()))) return -1;
+    }
+  };
+  auto all = [&] {
+    std::string out;
+    for (const auto& l : lines) out += std::to_string(l.first) + " " + l.second + "\n";
+    return out;
+  };
+  send("load 1 " + file("ten.wav") + "\noutput\n");
+  ASSERT_GE(await("ready 1", 5000), 0) << all();
+  send("go 1\n");
+  ASSERT_GE(await("pos 1 ", 5000, 500), 0) << all();
+  send("close 2\nload 3 " + file("one.wav") + "\n");
+  const qint64 done = await("done 2", 2000);
+  ASSERT_GE(done, 0) << all();
+  ASSERT_GE(await("ready 3", 3000), 0) << all();
+  send("go 3\n");
+  const qint64 ended = await("end 3", 4000);
+  EXPECT_GE(ended, 0) << "the sound after the close did not play to its end\n" << all();
+
+  send("load 4 " + file("odd.wav") + "\n");
+  EXPECT_GE(await("fail 4 media", 3000), 0) << all();
+
+  send("load 5 " + file("ten.wav") + "\n");
+  ASSERT_GE(await("ready 5", 3000), 0) << all();
+  send("go 5\n");
+  ASSERT_GE(await("pos 5 ", 5000, 300), 0) << all();
+  server.kill9();
+  const qint64 killed = monoMs();
+  const qint64 failed = await("fail 5 player", 3000);
+  EXPECT_GE(failed, 0) << all();
+  helper.kill();
+  helper.waitForFinished(2000);
+  rec.finish();
+  const std::vector<qint64> next = rec.tone(1000, done, killed);
+  const std::vector<qint64> old = rec.tone(440, done, ended + 100);
+  EXPECT_GE(next.size() * 20, 950u) << "the sound after the close: " << relTimes(next, done) << "\n" << all();
+  EXPECT_LE(old.size() * 20, 100u) << "the closed sound went on: " << relTimes(old, done) << "\n" << all();
+  std::cout << "close and load read together: the next sound heard " << next.size() * 20 << " ms, the closed one "
+            << (old.empty() ? std::string("not at all") : "until " + std::to_string(old.back() + 10 - done) + " ms")
+            << " after the close's done; the server killed: fail " << (failed < 0 ? -1 : failed - killed)
+            << " ms after\n";
 }
 
 // A message whose server stops sounding is cut within this of the stop: the
