@@ -62,7 +62,9 @@ namespace {
 
 constexpr char kOption[] = "--sound-helper";
 constexpr int kPositionPollMs = 20;
-constexpr int kLoadWatchMs = 2000;
+// A load not ready this long is said on standard error, before the program
+// gives the message up (2 s after the key) and kills this process.
+constexpr int kLoadWatchMs = 1500;
 
 void report(const QByteArray& line) {
   const QByteArray l = line + '\n';
