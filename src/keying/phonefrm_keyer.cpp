@@ -21,8 +21,7 @@ QString PhoneKeyer::toldText(Told what, int keyCode) {
     case Told::Stalled: return key + QStringLiteral(" was cut: the sound output stopped answering.");
     case Told::Lost: return key + QStringLiteral(" was cut: the sound player stopped.");
     case Told::PortAway:
-      return QStringLiteral(
-          "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again.");
+      return QStringLiteral("The voice PTT port went away: no keying until it is back and a message is sent.");
   }
   return {};
 }

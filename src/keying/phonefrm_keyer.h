@@ -11,12 +11,13 @@
 // output has taken it (ready), and the sound then started, so PTT leads the
 // first sample by the output's start-up (about 0.15 to 0.3 s). Where audio of
 // an earlier sound may still sit in a server that held its stop
-// (staleAudioRisk), PTT waits kStaleSettleMs past the ready as well. A
+// (staleAudioRisk), PTT waits kStaleSettleMs past the ready as well, and
+// after a stop of a sound that had started, kStopTailMs past its answer. A
 // message not ready within kBeginLimitMs of its request, or whose output is
-// missing, is not sent; one whose sound stops advancing for kStallMs, or
-// whose player fails or dies, or that ends well short of its length, is cut. Either ends a running repeat and is told once
-// on the main window's status line (`tell`), and the player starts afresh
-// for the next message. A message replacing one on the air keeps its PTT
+// missing, is not sent; one whose sound stops advancing for kStallMs, whose
+// player fails or dies, or that ends well short of its length, is cut.
+// Either ends a running repeat and is told once on the main window's status
+// line (`tell`), and the player starts afresh for the next message. A message replacing one on the air keeps its PTT
 // keyed while it gets ready, unless the old sound's stop is held.
 // A file that is missing or cannot be played keys PTT for one tick, as ever.
 // A sound whose end is never reported lets PTT go at its SoundCeiling.

@@ -453,8 +453,11 @@ bool FakeAudioPlayer::prepare() {
   lost_ = false;
   failure_ = SoundFailure::None;
   if (!opened_) return false;
+  if (length_ < 0 && outputs) {
+    failure_ = SoundFailure::Media;  // no decoder takes it
+    return true;
+  }
   preparedAt_ = clock().monotonicMs();
-  if (length_ < 0 && outputs) fail(SoundFailure::Media);  // no decoder takes it
   return true;
 }
 

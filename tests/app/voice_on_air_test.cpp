@@ -2,6 +2,7 @@
 // ports that write into one log: no voice prompt goes out while the voice
 // keyer transmits, and a prompt still sounding is stopped before PTT is keyed.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "keying/keyingservice.h"
@@ -28,6 +29,8 @@ class VoiceOnTheAir : public test::ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
+    fake->screen->w = fake->screen->workW = 1280 * 15.0;  // laid out as on a 1280 x 1024 screen
+    fake->screen->h = fake->screen->workH = 1024 * 15.0;
     setSerialFactory([this] { return std::make_unique<LoggedPort>(&log); });
     setAudioFactory([this] { return std::make_unique<FakeAudioPlayer>(&lengths, &log); });
     for (const char* p : {"Call", "Class", "Section", "Dupe", "NavEn", "NavDis"})
@@ -149,6 +152,26 @@ TEST_F(VoiceOnTheAir, EscDropsAMessageWaitingForTheSoundOutput) {
   EXPECT_FALSE(log.contains("play /w/cq.wav"));
   key(Qt::Key_Escape);
   EXPECT_TRUE(form->txtCall->text().isEmpty());
+}
+
+// Every text the voice keyer tells on the status line shows whole there.
+TEST_F(VoiceOnTheAir, EveryVoiceKeyerStatusTextFitsTheStatusLine) {
+  using Told = PhoneKeyer::Told;
+  state.FormSizePct = 100;
+  form->ScaleToScreen();  // the load step's scaling and fitting, on the 1280 x 1024 screen
+  form->FitFormToScreen();
+  const QLabel& line = *form->lblDialog;
+  const QRect box = line.contentsRect();
+  ASSERT_GT(box.width(), 400);  // the 1280 x 1024 layout
+  const QFontMetrics fm(line.font());
+  for (Told t : {Told::NoOutput, Told::NoAnswer, Told::CannotPlay, Told::Stalled, Told::Lost, Told::PortAway}) {
+    for (int key : {112, 120}) {
+      const QString text = PhoneKeyer::toldText(t, key);
+      const int need = fm.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, text).height();
+      EXPECT_LE(need, box.height()) << text.toStdString() << " needs " << need << " of " << box.height() << " px at "
+                                    << box.width() << " px";
+    }
+  }
 }
 
 }  // namespace

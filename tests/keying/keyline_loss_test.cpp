@@ -163,8 +163,8 @@ TEST_F(KeyLineLoss, TheCWKeyLineStaysOnItsEntry) {
 // key line's fresh open finds the entry gone too: each keyer tells its own
 // loss once.
 TEST_F(KeyLineLoss, TheVoiceKeyersPttStaysOnItsEntry) {
-  const QString notice = QStringLiteral(
-      "The voice keyer's PTT port went away: nothing is keyed until it is back and a message is sent again.");
+  const QString notice =
+      QStringLiteral("The voice PTT port went away: no keying until it is back and a message is sent.");
   state.KeyingType = 1;
   service->cw().set.Text[1] = QStringLiteral("E");
   lengths[QStringLiteral("/w/cq.wav")] = 1500;
@@ -221,7 +221,8 @@ TEST_F(KeyLineLoss, TheVoiceKeyersPttStaysOnItsEntry) {
   ASSERT_TRUE(pair.make());
   played.clear();
   fKeyPhone(112);
-  ASSERT_TRUE(service->CommPhone->isOpen());
+  // Keyed once the stopped message's tail has had its time.
+  ASSERT_TRUE(test::pump([&] { return service->CommPhone->isOpen(); }, 1000));
   EXPECT_TRUE(test::devicesHeld().contains(pair.nearDevice())) << test::devicesHeld().join(u' ').toStdString();
   ASSERT_FALSE(rec.events.empty());
   EXPECT_EQ(rec.events.back().line, QStringLiteral("COM64.RTS"));

@@ -95,27 +95,46 @@ class PhoneTest : public ProgramFolderTest {
     fake->clock->advanceMs(ms);
     keyer->Timer1_Timer();
   }
-  // A real event loop of its own (as a box's or a window's is) runs the real
-  // timers until done() holds or ms pass, the program clock keeping pace;
-  // done()'s last answer.
+  // Events run, as in the event loop of a box or a window: the real timers
+  // fire until done() holds or ms pass, the program clock keeping pace;
+  // done()'s last answer. (Not QEventLoop::exec(): an earlier test's exit()
+  // of the application makes every later exec() return at once.)
   bool runUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer real;
     real.start();
     std::int64_t seen = 0;
-    QEventLoop loop;
-    QTimer pace;
+    QTimer pace;  // wakes the wait below
     pace.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+    pace.start(5);
+    while (!done() && real.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
       const std::int64_t e = real.elapsed();
       fake->clock->advanceMs(e - seen);
       seen = e;
-      if (done() || e >= ms) loop.quit();
-    });
-    pace.start(5);
-    loop.exec();
+    }
     return done();
   }
   void runFor(int ms) { runUntil([] { return false; }, ms); }
+  // Timer1 ticks (virtual time) while PTT is keyed, or (keyed false) while it
+  // is not, at most limitMs; the time that took.
+  int tickWhileKeyed(bool keyed, int limitMs) {
+    int t = 0;
+    for (; port().rtsEnable() == keyed && t < limitMs; t += 40) tick();
+    return t;
+  }
+  // A WAV file of ms milliseconds by its header (8-bit mono at 8000 bytes a
+  // second) in the program folder, known to the fake player; its path.
+  QString writeWav(const QString& name, int ms) {
+    QByteArray wav("RIFF\0\0\0\0WAVEfmt ", 16);
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    wav += u32(16) + QByteArray("\x01\x00\x01\x00", 4) + u32(8000) + u32(8000) + QByteArray("\x01\x00\x08\x00", 4);
+    const quint32 bytes = static_cast<quint32>(ms) * 8;
+    wav += "data" + u32(bytes) + QByteArray(static_cast<qsizetype>(bytes), '\x80');
+    writeFile(name, wav);
+    const QString path = QDir(state.ProgDir).filePath(name);
+    lengths[path] = ms;
+    return path;
+  }
 
   std::vector<FakeSerialPort*> ports;
   std::map<QString, int> lengths;
@@ -473,16 +492,9 @@ TEST_F(PhoneTest, MendedReleases) {
 // first 0.3 s, else 1 s); one at its end whose end is never reported goes at
 // its length (the WAV header's, else the player's) plus 2 s.
 TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
-  // 8000 bytes at 8000 bytes a second: the header says 1000 ms.
-  QByteArray wav("RIFF\0\0\0\0WAVEfmt ", 16);
-  auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-  wav += u32(16) + QByteArray("\x01\x00\x01\x00", 4) + u32(8000) + u32(8000) + QByteArray("\x01\x00\x08\x00", 4);
-  wav += "data" + u32(8000) + QByteArray(8000, '\x80');
-  const QString withHeader = QDir(state.ProgDir).filePath("timed.wav");
-  writeFile("timed.wav", wav);
+  const QString withHeader = writeWav("timed.wav", 1000);
   ASSERT_EQ(wavLengthMs(withHeader), 1000);
   EXPECT_EQ(wavLengthMs("/w/cq.wav"), std::nullopt);
-  lengths[withHeader] = 1000;
   const struct {
     const char* name;
     bool header;
@@ -509,11 +521,7 @@ TEST_F(PhoneTest, PttCeilingWhenTheSoundSystemDoesNotAnswer) {
     log.clear();
     main.status.clear();
     press(112);
-    int elapsed = 0;
-    while (port().rtsEnable() && elapsed < 10000) {
-      tick();
-      elapsed += 40;
-    }
+    const int elapsed = tickWhileKeyed(true, 10000);
     EXPECT_GE(elapsed, c.releasedAtMs);
     EXPECT_LT(elapsed, c.releasedAtMs + 40);
     EXPECT_EQ(main.status, c.cut ? "F1 was cut: the sound output stopped answering." : "");
@@ -616,44 +624,174 @@ TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
   EXPECT_TRUE(log.contains("Discard"));    // the next message starts afresh
 }
 
-// A message whose sound stops advancing while it plays (the server stalls
-// 1 s into a 10 s message), or whose player dies, is cut: PTT released
-// within 1.5 s of the stall, said once, no repeat.
+// A message that stops sounding is cut: its sound stops advancing (1 s, or
+// 2 s from the keying while it is in its first 0.3 s), its player dies or
+// fails it, or it ends more than 0.5 s short of its WAV length. PTT goes at
+// the next tick after that, the cut is said once with one beep, and the
+// repeat ends. A sound ending less short than that is a message sent.
+// (The failures on a file with no WAV header, whose length only the player knows.)
 TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
-  lengths["/w/long.wav"] = 10000;
+  const QString wav = writeWav("long.wav", 10000);
+  const QString noHeader = QStringLiteral("/w/long.wav");
+  lengths[noHeader] = 10000;
+  const char* const stalled = "F1 was cut: the sound output stopped answering.";
+  const char* const stopped = "F1 was cut: the sound player stopped.";
   const struct {
     const char* name;
-    int stallAtMs;   // -1: the player dies 1 s in
-    const char* said;
+    int beginAfterMs, stallAtMs, endAtMs;
+    std::function<void(FakeAudioPlayer&)> at1s;  // 1 s after the keying
+    int releasedFrom, releasedBy;                // ms after the keying
+    const char* said;                            // nullptr: sent whole
+    bool header = true;
   } cases[] = {
-      {"the sound stops advancing", 1000, "F1 was cut: the sound output stopped answering."},
-      {"the player dies", -1, "F1 was cut: the sound player stopped."},
+      {"the sound stops advancing 1 s in", 0, 1000, -1, {}, 2000, 2040, stalled},
+      {"it stops just after it began", 400, 20, -1, {}, 2000, 2040, stalled},
+      {"the player dies", 0, -1, -1, [](FakeAudioPlayer& p) { p.die(); }, 1000, 1040, stopped},
+      {"the player fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Player); }, 1000, 1040,
+       stopped, false},
+      {"the decoder fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Media); }, 1000, 1040,
+       stopped, false},
+      {"it ends 9 s short", 0, -1, 1000, {}, 1000, 1040, stopped},
+      {"it ends 0.4 s short", 0, -1, 9600, {}, 9600, 9640, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fake->clock->advanceMs(PhoneKeyer::kStopTailMs);  // the last one's stop long answered
     configure("2", WaveSettings::RTS, "4");
-    set().Text[0] = "/w/long.wav";
+    set().Text[0] = c.header ? wav : noHeader;
     auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+    player.beginAfterMs = c.beginAfterMs;
     player.stallAtMs = c.stallAtMs;
+    player.endAtMs = c.endAtMs;
     main.status.clear();
+    const int beeps = fake->dialogs->beeps;
     press(112);
     ASSERT_TRUE(port().rtsEnable());
     int t = 0;
     for (; t < 1000; t += 40) tick();
-    if (c.stallAtMs < 0) player.die();
-    const int stalled = t;
-    while (port().rtsEnable() && t < 10000) {
-      tick();
-      t += 40;
-    }
-    EXPECT_LE(t - stalled, 1500);
-    EXPECT_EQ(main.status, c.said);
-    EXPECT_EQ(state.PhoneRepeat, 0);
-    EXPECT_FALSE(keyer->tmrRepeat.isActive());
+    if (c.at1s) c.at1s(player);
+    t += tickWhileKeyed(true, 12000);
+    EXPECT_GE(t, c.releasedFrom);
+    EXPECT_LE(t, c.releasedBy);
+    EXPECT_EQ(main.status.toStdString(), c.said ? c.said : "");
+    EXPECT_EQ(fake->dialogs->beeps - beeps, c.said ? 1 : 0);
     EXPECT_FALSE(keyer->Timer1.isActive());
-    player.stallAtMs = -1;
+    EXPECT_EQ(keyer->tmrRepeat.isActive(), !c.said);
+    // Nothing follows a cut, however long it is waited for.
+    const qsizetype loads = log.filter("Load").size();
+    for (int w = 0; c.said && w < 6000; w += 40) {
+      tick();
+      if (keyer->tmrRepeat.isActive()) keyer->tmrRepeat_Timer();
+    }
+    if (c.said) {
+      EXPECT_EQ(state.PhoneRepeat, 0);
+      EXPECT_EQ(log.filter("Load").size(), loads);
+      EXPECT_EQ(fake->dialogs->beeps - beeps, 1);
+    }
+    keyer->cancel();
+    player.beginAfterMs = 0;
+    player.stallAtMs = player.endAtMs = -1;
   }
+}
+
+// A message the player gives up before it is set up is not sent, keys
+// nothing, and is said: a WAV file no decoder takes as one that cannot be
+// played, any other failure as a sound output that does not answer.
+TEST_F(PhoneTest, AMessageItsPlayerFailsBeforeItIsSetUpIsNotSent) {
+  const QString wav = writeWav("short.wav", 1000);
+  const struct {
+    const char* name;
+    SoundFailure why;
+    const char* said;
+  } cases[] = {
+      {"the decoder fails it", SoundFailure::Media, "F1 was not sent: the file cannot be played."},
+      {"the player fails it", SoundFailure::Player, "F1 was not sent: the sound output does not answer."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure("2", WaveSettings::RTS, "4");
+    set().Text[0] = wav;
+    auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+    player.readyAfterMs = 500;
+    port().lineLog.clear();
+    press(112);
+    tick(100);
+    player.fail(c.why);
+    tick();
+    EXPECT_EQ(main.status.toStdString(), c.said);
+    EXPECT_FALSE(port().lineLog.contains("RTS 1"));
+    EXPECT_FALSE(log.contains("play " + wav));
+    EXPECT_EQ(state.PhoneRepeat, 0);
+    EXPECT_FALSE(keyer->Timer1.isActive());
+    player.readyAfterMs = 0;
+  }
+  // A good header on a file no decoder takes, failed at once.
+  lengths[wav] = -1;
+  press(112);
+  EXPECT_EQ(main.status, "F1 was not sent: the file cannot be played.");
+  EXPECT_FALSE(port().rtsEnable());
+}
+
+// A key that replaces a sounding message plays the new one whole. Another
+// F-key, the same F-key and "Test" keep PTT keyed between the two; after Esc
+// and an F-key in one turn PTT comes back only kStopTailMs after the stop was
+// answered, so that the stopped sound's tail stays off the air. A stop of a
+// message that had not begun to sound costs the next one nothing.
+TEST_F(PhoneTest, AKeyThatReplacesASoundingMessagePlaysTheNewOne) {
+  lengths["/w/long.wav"] = 10000;
+  const struct {
+    const char* name;
+    std::function<void()> replace;
+    const char* file;
+    int length;
+    bool keptKeyed;
+  } cases[] = {
+      {"another F-key", [this] { press(113); }, "/w/exch.wav", 500, true},
+      {"the same F-key", [this] { press(112); }, "/w/long.wav", 10000, true},
+      {"Test", [this] { svc->phoneFrm().Command11_Click(); }, "/w/long.wav", 10000, true},
+      {"Esc and an F-key in one turn",
+       [this] {
+         state.PhoneRepeat = 0;  // the main window's key cancel, then the stop
+         svc->disablePhoneRepeat();
+         svc->stopVoice();
+         press(113);
+       },
+       "/w/exch.wav", 500, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake->clock->advanceMs(PhoneKeyer::kStopTailMs);
+    configure("2", WaveSettings::RTS);
+    set().Text[0] = "/w/long.wav";
+    press(112);
+    for (int t = 0; t < 2000; t += 40) tick();
+    ASSERT_TRUE(port().rtsEnable());
+    port().lineLog.clear();
+    log.clear();
+    c.replace();
+    const int keyedAfter = tickWhileKeyed(false, 1000);
+    if (c.keptKeyed) {
+      EXPECT_EQ(keyedAfter, 0);
+      EXPECT_FALSE(port().lineLog.contains("RTS 0"));
+    } else {
+      EXPECT_GE(keyedAfter, PhoneKeyer::kStopTailMs);
+      EXPECT_LT(keyedAfter, PhoneKeyer::kStopTailMs + 40);
+    }
+    EXPECT_EQ(log.filter("play ").join(",").toStdString(), std::string("play ") + c.file);
+    const int sounded = tickWhileKeyed(true, 12000);
+    EXPECT_GE(sounded, c.length);
+    EXPECT_LE(sounded, c.length + 40);
+  }
+
+  // Esc while a message waits for the output: nothing had sounded.
+  auto& player = static_cast<FakeAudioPlayer&>(keyer->player());
+  player.readyAfterMs = 500;
+  press(112);
+  tick(100);
+  svc->stopVoice();
+  player.readyAfterMs = 0;
+  press(113);
+  EXPECT_TRUE(port().rtsEnable());
 }
 
 // Audio of a message stopped while the server held its stop may still play
@@ -685,11 +823,7 @@ TEST_F(PhoneTest, PttWaitsOutAudioLeftInAHeldServer) {
   player.readyAfterMs = 0;
   tick();  // ready: the settling begins
   EXPECT_FALSE(port().rtsEnable());
-  int waited = 0;
-  while (!port().rtsEnable() && waited < 1000) {
-    tick();
-    waited += 40;
-  }
+  const int waited = tickWhileKeyed(false, 1000);
   EXPECT_GE(waited, kStaleSettleMs);
   EXPECT_LT(waited, kStaleSettleMs + 80);
   EXPECT_TRUE(log.endsWith("play /w/cq.wav"));
