@@ -1471,10 +1471,13 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
   child.pump(300);
   const int told = child.find("told");
   EXPECT_GE(told, 0) << "not told\n" << child.all();
+  // The end (what Exit and the signals run) with the server still stopped: at once.
+  const qint64 ended = child.command("end", "ended");
+  EXPECT_GE(ended, 0) << child.all();
+  EXPECT_LT(ended, 500) << "the end waited\n" << child.all();
   server.resume();
-  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
   std::cout << "server stopped " << stopped << " ms after PTT: PTT off " << off << " ms after its keying, told \""
-            << (told >= 0 ? child.told(told) : std::string()) << "\"\n";
+            << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 30),
