@@ -377,6 +377,7 @@ int runStart(const QString& folder) {
 //   escpress K NAME [GAP]  Esc and F<K> (set to NAME) in one turn, or
 //                      GAP ms apart                           -> "request"
 //   wait               waits until the message is over        -> "over"
+//   warm               the helper started and asked for the output -> "warm 1|0"
 //   esc                what the main window's Esc does with a message on
 //                      the air (stopVoice); whether one was     -> "on air at the esc", "esc"
 //   prompt NAME        the voice-navigation prompt NAME       -> "prompt"
@@ -447,6 +448,11 @@ int runScript(const QString& folder) {
       svc->phoneFrm().Command11->click();
     } else if (verb == "wait") {
       awaitOver();
+    } else if (verb == "warm") {
+      // The program starts the helper and asks it at its start when a
+      // message is set: its start-up is not the first message's.
+      (void)QTest::qWaitFor([&] { return keyer.player().hasOutput().has_value(); }, 10000);
+      say("warm", keyer.player().hasOutput().value_or(false) ? 1 : 0);
     } else if (verb == "esc") {
       say("on air at the esc", svc->voiceOnAir() ? 1 : 0);
       svc->stopVoice();
@@ -1214,6 +1220,7 @@ class ScriptRow : public ::testing::TestWithParam<Case> {
     script = std::make_unique<Child>(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
     ASSERT_TRUE(script->started);
     ASSERT_GE(script->waitFor("ready for commands", 10000), 0) << script->all();
+    ASSERT_EQ(script->command("warm", "warm", 12000), 1) << script->all();
   }
   PulseServer server{QString(), air};
   QTemporaryDir folder;
