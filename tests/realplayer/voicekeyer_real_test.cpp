@@ -46,6 +46,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -749,6 +751,13 @@ class AirRecorder {
     if (fd_ < 0) return;
     (void)::fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);
     watch_ = std::thread([this] {
+      // A card reads as its clock says, whatever else runs: the reading
+      // thread is put ahead of the busy processes of a load run where the
+      // system lets it (else it reads late now and then, and the server
+      // drops what the full pipe could not take).
+      sched_param realtime{};
+      realtime.sched_priority = 10;
+      (void)::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &realtime);
       qint64 last = monoMs();
       std::vector<char> buf;
       while (!done_) {
