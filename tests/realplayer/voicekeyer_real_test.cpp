@@ -1434,9 +1434,9 @@ TEST_P(ACutMessage, IsToldAndNotRepeated) {
   ASSERT_EQ(child.command("loop 4", "loop"), 4);
   ASSERT_GE(child.command("press 1 ten.wav", "RTS 1"), 0) << child.all();
   ASSERT_GE(child.command("pos " + std::to_string(c.atMs), "pos", 12000), c.atMs) << child.all();
+  const qint64 at = monoMs();  // before: kill9() waits for the server to be gone
   if (c.kill) server.kill9();
   else server.stop();
-  const qint64 at = monoMs();
   ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
   const int offLine = child.at;
   const qint64 off = child.mono - at;
