@@ -15,13 +15,21 @@
 //                      and by one that finds it changed)
 //     ready ID         the output has taken request ID's stream: the server answers
 //     pos ID MS DUR    request ID has been heard MS ms; its length DUR (-1: none yet)
-//     end ID           request ID ended, failed or could not play
+//     end ID           request ID ended (its sound played out, or it was
+//                      replaced, stopped or closed, or found no output)
+//     fail ID WHY      the player failed request ID, which is over (no "end"
+//                      follows): WHY "media" when the file cannot be decoded,
+//                      "player" for any other failure (an error, or the
+//                      player stopping by itself before the sound's end)
 //     done SEQ         the stop or close SEQ has been carried out
 // Every line waiting on the input is read before any is carried out: of the
-// plays, loads, goes, stops and closes read together only the last one acts
-// (the stops and closes are answered at once), so a request stopped or
-// replaced while this process was held by the server never sounds once the
-// server answers again.
+// plays, loads and goes read together only the one after which none of them
+// nor a stop or close came acts, so a request stopped or replaced while this
+// process was held by the server never sounds once the server answers
+// again. Every stop and close is carried out, then answered, in its turn
+// among the lines; a play or load that acts also stops what sounds first,
+// its player and its position reports: nothing of an older request
+// outlives a newer one.
 // "ready" comes only once the server has set the stream up (Qt's
 // LoadedMedia): a server that has stopped holds it. "go" then plays the sound
 // on a fresh player: Qt 6.4's GStreamer player started from the set-up
@@ -36,6 +44,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QMetaEnum>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -53,6 +62,9 @@ namespace {
 
 constexpr char kOption[] = "--sound-helper";
 constexpr int kPositionPollMs = 20;
+// A load not ready this long is said on standard error, before the program
+// gives the message up (2 s after the key) and kills this process.
+constexpr int kLoadWatchMs = 1500;
 
 void report(const QByteArray& line) {
   const QByteArray l = line + '\n';
@@ -88,6 +100,14 @@ class Helper {
     QObject::connect(&input_, &QSocketNotifier::activated, [this] { readInput(); });
     poll_.setInterval(kPositionPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { reportPosition(); });
+    loadWatch_.setSingleShot(true);
+    loadWatch_.setInterval(kLoadWatchMs);
+    QObject::connect(&loadWatch_, &QTimer::timeout, [this] {
+      if (!loading_ || !player_) return;
+      std::fprintf(stderr, "sound helper: request %lld not ready after %d ms (media status %s)\n",
+                   static_cast<long long>(current_), kLoadWatchMs,
+                   QMetaEnum::fromType<QMediaPlayer::MediaStatus>().valueToKey(player_->mediaStatus()));
+    });
   }
 
  private:
@@ -130,7 +150,11 @@ class Helper {
       if (l.verb == "output") {
         answerOutput();
       } else if (i != last) {
-        if (answered) report("done " + QByteArray::number(l.number));
+        // Carried out before it is answered, and before the line that acts.
+        if (answered) {
+          silence(l.verb == "close");
+          report("done " + QByteArray::number(l.number));
+        }
       } else if (l.verb == "play" || l.verb == "load") {
         start(l.number, QUrl::fromPercentEncoding(l.path), l.verb == "play");
       } else if (l.verb == "go") {
@@ -152,8 +176,10 @@ class Helper {
     return hasOutput_;
   }
 
-  // A play, or a load (set up, silent, until "go").
+  // A play, or a load (set up, silent, until "go"). What sounds before is
+  // silenced first, whatever came with this line.
   void start(qint64 id, const QString& path, bool play) {
+    silence(true);
     if (current_ >= 0) report("end " + QByteArray::number(current_));
     current_ = id;
     path_ = path;
@@ -161,13 +187,14 @@ class Helper {
     duration_ = -1;
     if (!answerOutput()) return finish();
     makeBackend();
+    // Before the source is set: Qt may report it loaded inside setSource().
+    loading_ = !play;
+    if (loading_) loadWatch_.start();
     player_->setSource(QUrl::fromLocalFile(path));
-    if (!play) {
-      loading_ = true;
-      return;
+    if (play) {
+      player_->play();
+      poll_.start();
     }
-    player_->play();
-    poll_.start();
   }
 
   void go(qint64 id) {
@@ -179,18 +206,53 @@ class Helper {
   }
 
   void stop(bool close) {
-    if (player_) {
-      player_->stop();
-      if (close) player_->setSource(QUrl());
-    }
+    silence(close);
     finish();
+  }
+
+  // The player stopped, its stream given back with `close`; its signals no
+  // longer reach us, so that a stop of ours is never taken for a failure.
+  void silence(bool close) {
+    poll_.stop();
+    loading_ = false;
+    loadWatch_.stop();
+    if (!player_) return;
+    QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
+    if (player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
+    if (close && !player_->source().isEmpty()) player_->setSource(QUrl());
   }
 
   void finish() {
     poll_.stop();
     loading_ = false;
+    loadWatch_.stop();
     if (current_ >= 0) report("end " + QByteArray::number(current_));
     current_ = -1;
+  }
+
+  void fail(const char* why, const QString& what) {
+    if (current_ < 0) return;
+    std::fprintf(stderr, "sound helper: %s: %s\n", qPrintable(path_), qPrintable(what));
+    poll_.stop();
+    loading_ = false;
+    loadWatch_.stop();
+    report("fail " + QByteArray::number(current_) + ' ' + why);
+    current_ = -1;
+  }
+
+  // An error that says the file is not one that can be played. Qt 6.4 gives
+  // GStreamer's own words as a ResourceError: for a file no decoder takes
+  // "Could not determine type of stream." or now and then "GStreamer
+  // encountered a general stream error."; for a server that dies,
+  // "pa_stream_writable_size() failed: Connection terminated".
+  static bool undecodable(QMediaPlayer::Error e, const QString& text) {
+    if (e == QMediaPlayer::FormatError) return true;
+    if (e != QMediaPlayer::ResourceError) return false;
+    for (const char* s : {"pa_", "connect", "pulse", "audio sink"})
+      if (text.contains(QLatin1String(s), Qt::CaseInsensitive)) return false;
+    for (const char* s : {"stream", "decode", "demultiplex", "codec", "plug-in", "not supported"})
+      if (text.contains(QLatin1String(s), Qt::CaseInsensitive)) return true;
+    return false;
   }
 
   // What Qt 6.4 with GStreamer and PulseAudio does: play() reports
@@ -227,12 +289,12 @@ class Helper {
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus st) {
       if (st == QMediaPlayer::LoadedMedia && loading_) {
         loading_ = false;
+        loadWatch_.stop();
         report("ready " + QByteArray::number(current_));
         return;
       }
-      if (st != QMediaPlayer::EndOfMedia && st != QMediaPlayer::InvalidMedia) return;
-      if (st == QMediaPlayer::InvalidMedia)
-        std::fprintf(stderr, "sound helper: %s cannot be played\n", qPrintable(player_->source().toLocalFile()));
+      if (st == QMediaPlayer::InvalidMedia) return fail("media", QStringLiteral("cannot be played"));
+      if (st != QMediaPlayer::EndOfMedia) return;
       reportPosition();
       finish();
       // The stream is given back while the server still answers, so that the
@@ -241,18 +303,25 @@ class Helper {
         if (current_ < 0) player_->setSource(QUrl());
       });
     });
-    QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, [this] {
-      std::fprintf(stderr, "sound helper: %s: %s\n", qPrintable(player_->source().toLocalFile()),
-                   qPrintable(player_->errorString()));
-      finish();
-    });
+    // Qt reports an error before the InvalidMedia that follows it.
+    QObject::connect(player_.get(), &QMediaPlayer::errorOccurred,
+                     [this](QMediaPlayer::Error e, const QString& text) {
+                       fail(undecodable(e, text) ? "media" : "player", text);
+                     });
+    // At a sound's end Qt says StoppedState, then EndOfMedia in the same
+    // turn; a stop that no EndOfMedia follows is the player's own failure
+    // (ours are never seen: silence() disconnects first).
     QObject::connect(player_.get(), &QMediaPlayer::playbackStateChanged, [this](QMediaPlayer::PlaybackState st) {
-      if (st == QMediaPlayer::StoppedState && heard_ > 0) finish();
+      if (st != QMediaPlayer::StoppedState || current_ < 0) return;
+      QTimer::singleShot(0, player_.get(), [this, id = current_] {
+        if (current_ == id) fail("player", QStringLiteral("the player stopped before the sound's end"));
+      });
     });
   }
 
   QSocketNotifier input_;
   QTimer poll_;
+  QTimer loadWatch_;  // a load not ready in kLoadWatchMs is said on standard error
   QByteArray pending_;
   std::unique_ptr<QMediaPlayer> player_;
   std::unique_ptr<QAudioOutput> output_;

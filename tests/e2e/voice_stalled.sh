@@ -42,6 +42,25 @@ EOF
 
 serial_pair 2 "$WORK/radio-side"
 start_pulse
+# GStreamer's list of plugins made in this private HOME before the program
+# starts, as on a machine that has played sound before: the first sound of
+# a user with none makes it, which takes about 1 s (several on a busy
+# machine) of the 2 s a message may take to be set up. A sound helper sets
+# the 20 s tone up, silent, and is let go.
+warm_gstreamer() {
+  local line file
+  file=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$PROG/long.wav")
+  coproc WARM { PULSE_SERVER="unix:$SHORT/pulse" exec "$PROG/fieldday" --sound-helper $$ 2>/dev/null; }
+  echo "load 1 $file" >&"${WARM[1]}"
+  while read -r -t 30 line <&"${WARM[0]}"; do
+    case "$line" in ready* | end* | fail*) break ;; esac
+  done
+  exec {WARM[1]}>&-
+  wait "$WARM_PID" 2>/dev/null
+  [ "${line%% *}" = ready ] || fail "the sound helper did not set a sound up: ${line:-no answer}"
+  log "GStreamer's plugin list made"
+}
+warm_gstreamer
 start_wm
 MODEM="$SCRATCH/modem.log"
 SHOW_ON_FAILURE="$MODEM"

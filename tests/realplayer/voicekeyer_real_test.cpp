@@ -10,7 +10,7 @@
 //   silent: a socket that accepts and never answers. The helper's first
 //           listing of the devices waits on it: the message waits unkeyed
 //           and is dropped, told, 2 s after the request.
-//   stalled rows: a private pulseaudio with a null sink plays a first
+//   stalled rows: a private pulseaudio with a pipe sink plays a first
 //           message to its end (PTT goes because the player reported the
 //           end); the server is then stopped (SIGSTOP) at one moment of the
 //           table and a 3 s message asked for; 0.5 s later Esc, Exit (what
@@ -39,11 +39,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -51,6 +55,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -67,6 +72,7 @@
 
 #include "core/state.h"
 #include "keying/keyingservice.h"
+#include "keying/phonefrm.h"
 #include "keying/phonefrm_keyer.h"
 #include "platform/serial.h"
 #include "platform/soundhelper.h"
@@ -368,6 +374,12 @@ int runStart(const QString& folder) {
 //   press K NAME       F<K> set to NAME and pressed           -> "request"
 //   run K NAME         the same, then waits until the message is over
 //                      (nothing under way, Timer1 stopped)    -> "request", "over"
+//   set K NAME         F<K> set to NAME, not pressed          -> "set"
+//   test               "Test" of the voice keyer's window     -> "request"
+//   escpress K NAME [GAP]  Esc and F<K> (set to NAME) in one turn, or
+//                      GAP ms apart                           -> "request"
+//   wait               waits until the message is over        -> "over"
+//   warm               the helper started and asked for the output -> "warm 1|0"
 //   esc                what the main window's Esc does with a message on
 //                      the air (stopVoice); whether one was     -> "on air at the esc", "esc"
 //   prompt NAME        the voice-navigation prompt NAME       -> "prompt"
@@ -385,6 +397,18 @@ int runScript(const QString& folder) {
   PhoneKeyer& keyer = svc->phoneKeyer();
   // The repeat firing is said too (the keyer's own slot runs first).
   QObject::connect(&keyer.tmrRepeat, &QTimer::timeout, [] { say("repeat fired"); });
+  // "K NAME": F<K> set to NAME; its key code.
+  auto setKey = [&](std::istringstream& in) {
+    int k = 1;
+    std::string name;
+    in >> k >> name;
+    keyer.settings.Text[static_cast<size_t>(std::clamp(k, 1, 9) - 1)] = folder + "/" + QString::fromStdString(name);
+    return 111 + k;
+  };
+  auto awaitOver = [&] {
+    (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
+    say("over");
+  };
   sinceRequest.start();
   say("ready for commands");
   for (;;) {
@@ -404,19 +428,33 @@ int runScript(const QString& folder) {
       keyer.settings.txtPHLoop = QString::number(secs);
       keyer.setRepeatMs(secs * 1000);
       say("loop", secs);
-    } else if (verb == "press" || verb == "run") {
-      int k = 1;
-      std::string name;
-      in >> k >> name;
-      keyer.settings.Text[static_cast<size_t>(k - 1)] = folder + "/" + QString::fromStdString(name);
+    } else if (verb == "press" || verb == "run" || verb == "escpress") {
+      int code = setKey(in);
       sinceRequest.start();
       say("request");
-      int code = 111 + k;
-      svc->fKeyPhone(code);
-      if (verb == "run") {
-        (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
-        say("over");
+      if (verb == "escpress") {
+        int gap = 0;
+        in >> gap;
+        svc->stopVoice();
+        if (gap > 0) QTest::qWait(gap);
       }
+      svc->fKeyPhone(code);
+      if (verb == "run") awaitOver();
+    } else if (verb == "set") {
+      (void)setKey(in);
+      (void)svc->phoneFrm();  // made now, so that "test" clicks at once
+      say("set");
+    } else if (verb == "test") {
+      sinceRequest.start();
+      say("request");
+      svc->phoneFrm().Command11->click();
+    } else if (verb == "wait") {
+      awaitOver();
+    } else if (verb == "warm") {
+      // The program starts the helper and asks it at its start when a
+      // message is set: its start-up is not the first message's.
+      (void)QTest::qWaitFor([&] { return keyer.player().hasOutput().has_value(); }, 10000);
+      say("warm", keyer.player().hasOutput().value_or(false) ? 1 : 0);
     } else if (verb == "esc") {
       say("on air at the esc", svc->voiceOnAir() ? 1 : 0);
       svc->stopVoice();
@@ -704,12 +742,22 @@ double toneAmplitude(const qint16* x, int n, double hz, int rate) {
 // it was read: when it went on the air.
 class AirRecorder {
  public:
-  static constexpr int kPipeBytes = 8192;  // 42 ms: a small card buffer
+  // 85 ms: a small card buffer, and room for what the server writes between
+  // two of the reads (a smaller one runs dry now and then on a busy machine,
+  // and the player then drops sound).
+  static constexpr int kPipeBytes = 16384;
   explicit AirRecorder(const QString& fifo) {
     fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     if (fd_ < 0) return;
     (void)::fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);
     watch_ = std::thread([this] {
+      // A card reads as its clock says, whatever else runs: the reading
+      // thread is put ahead of the busy processes of a load run where the
+      // system lets it (else it reads late now and then, and the server
+      // drops what the full pipe could not take).
+      sched_param realtime{};
+      realtime.sched_priority = 10;
+      (void)::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &realtime);
       qint64 last = monoMs();
       std::vector<char> buf;
       while (!done_) {
@@ -798,6 +846,99 @@ std::string relTimes(const std::vector<qint64>& at, qint64 zero) {
   return s.empty() ? "none" : s;
 }
 
+// The sound helper on its own, spoken to on its wire: a close and the next
+// load read together (one write) stop the old sound before the new one is
+// set up, whose "go" then plays it; a file no decoder takes fails as
+// "media"; a server killed under a sound fails it as "player".
+TEST(VoiceKeyerRealPlayer, TheHelperStopsWhatSoundsBeforeTheNextAndReportsThePlayersFailures) {
+  PulseServer server(QString(), true);
+  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
+  writeTone(folder.filePath("ten.wav"), 10000);
+  writeTone(folder.filePath("one.wav"), 1000, 1000);
+  writeTone(folder.filePath("odd.wav"), 1000);
+  {
+    QFile odd(folder.filePath("odd.wav"));  // a format no decoder takes, the header otherwise good
+    ASSERT_TRUE(odd.open(QIODevice::ReadWrite));
+    odd.seek(20);
+    odd.write("\x34\x12", 2);
+  }
+  QProcess helper;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + server.socket);
+  helper.setProcessEnvironment(env);
+  helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // its reasons, next to a failure
+  helper.start(QCoreApplication::applicationFilePath(), soundHelperArguments());
+  ASSERT_TRUE(helper.waitForStarted(5000));
+  std::vector<std::pair<qint64, std::string>> lines;  // (monotonic ms, report)
+  auto send = [&](const QString& text) {
+    helper.write(text.toUtf8());
+    helper.waitForBytesWritten(1000);
+  };
+  auto file = [&](const char* name) { return QString::fromLatin1(QUrl::toPercentEncoding(folder.filePath(name))); };
+  // Waits for a report that starts with `what` (and, for "pos", has reached `ms`); its time, or -1.
+  auto await = [&](const std::string& what, int limitMs, qint64 ms = 0) -> qint64 {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      while (helper.canReadLine()) {
+        lines.emplace_back(monoMs(), helper.readLine().trimmed().toStdString());
+        const std::string& l = lines.back().second;
+        if (l.rfind(what, 0) == 0 && (ms == 0 || std::atoll(l.substr(what.size()).c_str()) >= ms))
+          return lines.back().first;
+      }
+      if (t.elapsed() >= limitMs || !helper.waitForReadyRead(static_cast<int>(limitMs - t.elapsed()))) return -1;
+    }
+  };
+  auto all = [&] {
+    std::string out;
+    for (const auto& l : lines) out += std::to_string(l.first) + " " + l.second + "\n";
+    return out;
+  };
+  send("load 1 " + file("ten.wav") + "\noutput\n");
+  ASSERT_GE(await("ready 1", 5000), 0) << all();
+  send("go 1\n");
+  ASSERT_GE(await("pos 1 ", 5000, 500), 0) << all();
+  send("close 2\nload 3 " + file("one.wav") + "\n");
+  const qint64 done = await("done 2", 2000);
+  ASSERT_GE(done, 0) << all();
+  ASSERT_GE(await("ready 3", 3000), 0) << all();
+  send("go 3\n");
+  const qint64 ended = await("end 3", 4000);
+  EXPECT_GE(ended, 0) << "the sound after the close did not play to its end\n" << all();
+
+  send("load 4 " + file("odd.wav") + "\n");
+  EXPECT_GE(await("fail 4 media", 3000), 0) << all();
+
+  send("load 5 " + file("ten.wav") + "\n");
+  ASSERT_GE(await("ready 5", 3000), 0) << all();
+  send("go 5\n");
+  ASSERT_GE(await("pos 5 ", 5000, 300), 0) << all();
+  server.kill9();
+  const qint64 killed = monoMs();
+  const qint64 failed = await("fail 5 player", 3000);
+  EXPECT_GE(failed, 0) << all();
+  helper.kill();
+  helper.waitForFinished(2000);
+  rec.finish();
+  const std::vector<qint64> next = rec.tone(1000, done, killed);
+  const std::vector<qint64> old = rec.tone(440, done, ended + 100);
+  EXPECT_GE(next.size() * 20, 950u) << "the sound after the close: " << relTimes(next, done) << "\n" << all();
+  EXPECT_LE(old.size() * 20, 100u) << "the closed sound went on: " << relTimes(old, done) << "\n" << all();
+  std::cout << "close and load read together: the next sound heard " << next.size() * 20 << " ms, the closed one "
+            << (old.empty() ? std::string("not at all") : "until " + std::to_string(old.back() + 10 - done) + " ms")
+            << " after the close's done; the server killed: fail " << (failed < 0 ? -1 : failed - killed)
+            << " ms after\n";
+}
+
+// A message whose server stops sounding is cut within this of the stop: the
+// keyer's 1 s without a move of the position, after the position has moved
+// on over what the server had taken (with a pipe sink, up to 0.5 s).
+constexpr qint64 kStalledCutMs = 1600;
+
 // One stalled row: the server stopped at a moment, then an action.
 struct StallRow {
   const char* moment;
@@ -811,8 +952,13 @@ class StalledServer : public ::testing::TestWithParam<StallRow> {};
 
 TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeverWaits) {
   const StallRow& r = GetParam();
-  PulseServer server;
+  // A sink paced as a card: a null sink, given a long sound, takes its
+  // first quarter second and then nothing for most of 2 s, which the
+  // keyer rightly takes for a stall at the start.
+  PulseServer server(QString(), true);
   if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   Child child(QString::fromLatin1(r.moment) + ' ' + r.action, folder.path(), QStringLiteral("unix:") + server.socket);
@@ -850,9 +996,10 @@ TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeve
   if (playing) {
     if (action == "alone") {
       // Stopped 600 ms or more into the sound: cut once its position has
-      // not moved for 1 s.
+      // not moved for 1 s (it moves on a little after the stop, over what
+      // the server had taken).
       EXPECT_GE(offMono - stalledAt, PhoneKeyer::kStallMs - 100) << child.all();
-      EXPECT_LT(offMono - stalledAt, 1500) << child.all();
+      EXPECT_LT(offMono - stalledAt, kStalledCutMs) << child.all();
       EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
       if (told >= 0) {
         EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
@@ -1067,6 +1214,29 @@ TEST(VoiceKeyerRealPlayer, EscOnAMessageWaitingForAStoppedServerDropsItForGood) 
             << " ms of sound in the 2 s after the continue; the next F1 heard for " << next.size() * 20 << " ms\n";
 }
 
+// A script row's fixture: a server (with `air`, a pipe sink and its
+// recorder), and the child waiting for commands.
+template <class Case, bool air = true>
+class ScriptRow : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
+    ASSERT_TRUE(folder.isValid());
+    if (air) {
+      recorder = std::make_unique<AirRecorder>(server.fifo);
+      ASSERT_TRUE(recorder->open()) << "the air sink's FIFO did not open";
+    }
+    script = std::make_unique<Child>(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
+    ASSERT_TRUE(script->started);
+    ASSERT_GE(script->waitFor("ready for commands", 10000), 0) << script->all();
+    ASSERT_EQ(script->command("warm", "warm", 12000), 1) << script->all();
+  }
+  PulseServer server{QString(), air};
+  QTemporaryDir folder;
+  std::unique_ptr<AirRecorder> recorder;
+  std::unique_ptr<Child> script;
+};
+
 // A sound ended while the server is stopped (a message stopped by Esc, or a
 // prompt that the next message's keying stops), then F2, then the server
 // continued: none of the ended sound is heard while PTT is keyed for F2,
@@ -1078,19 +1248,12 @@ struct StaleCase {
 
 void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
 
-class StaleAudio : public ::testing::TestWithParam<StaleCase> {};
+class StaleAudio : public ScriptRow<StaleCase> {};
 
 TEST_P(StaleAudio, NothingOfAnEndedSoundGoesOutUnderTheNextMessagesPtt) {
   const StaleCase& c = GetParam();
-  PulseServer server(QString(), true);
-  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  AirRecorder rec(server.fifo);
-  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
-  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
-  ASSERT_TRUE(child.started);
-  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+  AirRecorder& rec = *recorder;
+  Child& child = *script;
   const int firstHz = c.prompt ? 700 : 440;
   ASSERT_GE(child.command(c.prompt ? "write Call.wav 4000 700" : "write one.wav 4000 440", "written"), 0);
   ASSERT_GE(child.command("write two.wav 800 1000", "written"), 0);
@@ -1151,41 +1314,190 @@ INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StaleAudio,
                          ::testing::Values(StaleCase{"message", false}, StaleCase{"prompt", true}),
                          [](const ::testing::TestParamInfo<StaleCase>& i) { return std::string(i.param.name); });
 
-// Loop 4, a 10 s message, the server stopped 1 s in: PTT released within
-// 1.5 s of the stall, told, and the repeat ended.
-TEST(VoiceKeyerRealPlayer, AMessageStalledMidwayIsCutToldAndNotRepeated) {
-  PulseServer server;
-  if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  Child child(QStringLiteral("script"), folder.path(), QStringLiteral("unix:") + server.socket);
-  ASSERT_TRUE(child.started);
-  ASSERT_GE(child.waitFor("ready for commands", 10000), 0) << child.all();
+// A message sounding (a 10 s tone, 1 s into it), then another F-key, the
+// same F-key, "Test", or Esc with an F-key in one turn or 20 ms later, the
+// server healthy or stopped at that moment (from 20 ms before the key, or
+// the Esc, to 60 ms after it):
+// the new message (a 2 s tone of its own) goes out whole while PTT is
+// keyed, PTT goes within 200 ms of its last sample, and at most 300 ms of
+// the old one's goes out after the key (after an Esc, none under the new
+// PTT beyond 30 ms). Nothing is told.
+struct ReplaceCase {
+  const char* name;
+  const char* command;  // what replaces the message sounding
+  bool stalled;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {};
+
+TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
+  const ReplaceCase& c = GetParam();
+  const std::string command = c.command;
+  const bool esc = command.rfind("escpress", 0) == 0;
+  AirRecorder& rec = *recorder;
+  Child& child = *script;
+  ASSERT_GE(child.command("write ten.wav 10000 440", "written"), 0);
+  ASSERT_GE(child.command("write two.wav 2000 1000", "written"), 0);
+  // "Test" sounds F1: the message sounding is F3's then.
+  const bool test = command == "test";
+  if (test) ASSERT_GE(child.command("set 1 two.wav", "set"), 0) << child.all();
+  ASSERT_GE(child.command(test ? "press 3 ten.wav" : "press 1 ten.wav", "RTS 1"), 0) << child.all();
+  ASSERT_GE(child.command("pos 1000", "pos", 12000), 1000) << child.all();
+  if (c.stalled) {
+    server.stop();
+    QTest::qWait(20);
+  }
+  ASSERT_GE(child.command(command, "request"), 0) << child.all();
+  const int request = child.at;
+  const qint64 key = child.mono;
+  if (c.stalled) {
+    QTest::qWait(60);
+    server.resume();
+  }
+  ASSERT_GE(child.command("wait", "over", 15000), 0) << child.all();
+  // The new message's PTT: from its last keying (the old one's, when PTT
+  // stayed keyed) to the release that ended it.
+  int on = -1, off = -1;
+  for (int i = child.find("RTS 0", request); i >= 0; i = child.find("RTS 0", i + 1)) off = i;
+  for (int i = child.find("RTS 1"); i >= 0 && i < off; i = child.find("RTS 1", i + 1)) on = i;
+  ASSERT_GE(off, 0) << "PTT not released\n" << child.all();
+  ASSERT_GE(on, 0) << child.all();
+  ASSERT_LT(child.find("RTS 1", off), 0) << "PTT keyed at the end\n" << child.all();
+  qint64 onAt = -1, offAt = -1;
+  (void)child.figure(on, "RTS 1", &onAt);
+  (void)child.figure(off, "RTS 0", &offAt);
+  const int told = child.find("told", request);
+  EXPECT_LT(told, 0) << "told: " << (told >= 0 ? child.told(told) : "") << "\n" << child.all();
+  ASSERT_GE(child.command("end", "ended"), 0) << child.all();
+  QTest::qWait(100);
+  rec.finish();
+  const std::vector<qint64> own = rec.toneUnder(1000, onAt, offAt);
+  const std::vector<qint64> all = rec.tone(1000, key, std::numeric_limits<qint64>::max());
+  const std::vector<qint64> old = rec.tone(440, key + kRecorderDelayMs, std::numeric_limits<qint64>::max());
+  const std::vector<qint64> stale = rec.toneUnder(440, onAt, offAt);
+  const std::string seen = "the new tone at (ms after the key) " + relTimes(all, key) + "; PTT " +
+                           std::to_string(onAt - key) + " to " + std::to_string(offAt - key) + "; the old tone at " +
+                           relTimes(old, key) + "\n" + child.all();
+  EXPECT_GE(own.size() * 20, 1960u) << "the new message not whole under PTT: " << seen;
+  if (!all.empty()) {
+    EXPECT_LE(offAt - all.back(), 200 + 10) << "PTT held past the new message's end: " << seen;
+  }
+  EXPECT_LE(old.size() * 20, 300u) << "the old message went on after the key: " << seen;
+  if (esc) {
+    EXPECT_LE(stale.size() * 20, 30u) << "the old message under the new PTT after the Esc: " << seen;
+  }
+  std::cout << c.name << ": PTT " << (onAt < key ? "kept" : "keyed " + std::to_string(onAt - key) + " ms after the key")
+            << ", the new tone from " << (all.empty() ? -1 : all.front() - key) << " ms after the key for "
+            << own.size() * 20 << " ms under PTT, PTT down "
+            << (all.empty() ? -1 : offAt - all.back() - 10) << " ms after its last sample; the old tone "
+            << old.size() * 20 << " ms after the key"
+            << (old.empty() ? std::string() : " (to " + std::to_string(old.back() - key) + " ms)") << ", "
+            << stale.size() * 20 << " ms of it under the new PTT\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VoiceKeyerRealPlayer, ReplacedWhileSounding,
+    ::testing::Values(ReplaceCase{"another_key", "press 2 two.wav", false},
+                      ReplaceCase{"another_key_stalled", "press 2 two.wav", true},
+                      ReplaceCase{"same_key", "press 1 two.wav", false},
+                      ReplaceCase{"same_key_stalled", "press 1 two.wav", true},
+                      ReplaceCase{"test", "test", false}, ReplaceCase{"test_stalled", "test", true},
+                      ReplaceCase{"esc_and_key", "escpress 2 two.wav", false},
+                      ReplaceCase{"esc_and_key_stalled", "escpress 2 two.wav", true},
+                      ReplaceCase{"esc_20ms_key", "escpress 2 two.wav 20", false},
+                      ReplaceCase{"esc_20ms_key_stalled", "escpress 2 two.wav 20", true}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& i) { return std::string(i.param.name); });
+
+// Loop 4, a 10 s message, the server stopped 1 s in, or killed 1.5 s in:
+// PTT released within 1.6 s of the stall or 300 ms of the kill, the cut
+// told (a stall as the output's, a dead server as the player's), and the
+// repeat ended.
+struct CutCase {
+  const char* name;
+  int atMs;   // into the message
+  bool kill;  // else stopped
+  qint64 offFrom, offTo;  // PTT released this long after
+  const char* told;
+  qint64 toldBy;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class ACutMessage : public ScriptRow<CutCase> {};
+
+TEST_P(ACutMessage, IsToldAndNotRepeated) {
+  const CutCase& c = GetParam();
+  Child& child = *script;
   ASSERT_GE(child.command("write ten.wav 10000 440", "written"), 0);
   ASSERT_EQ(child.command("loop 4", "loop"), 4);
   ASSERT_GE(child.command("press 1 ten.wav", "RTS 1"), 0) << child.all();
-  ASSERT_GE(child.command("pos 1000", "pos", 12000), 1000) << child.all();
-  server.stop();
-  const qint64 stalled = monoMs();
-  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held on the stalled server\n" << child.all();
+  ASSERT_GE(child.command("pos " + std::to_string(c.atMs), "pos", 12000), c.atMs) << child.all();
+  const qint64 at = monoMs();  // before: kill9() waits for the server to be gone
+  if (c.kill) server.kill9();
+  else server.stop();
+  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
   const int offLine = child.at;
-  const qint64 cut = child.mono - stalled;
-  EXPECT_GE(cut, PhoneKeyer::kStallMs - 100) << child.all();
-  EXPECT_LT(cut, 1500) << child.all();
-  child.pump(100);
+  const qint64 off = child.mono - at;
+  EXPECT_GE(off, c.offFrom) << child.all();
+  EXPECT_LE(off, c.offTo) << child.all();
+  const qint64 toldAt = child.waitFor("told", 2500) >= 0 ? child.mono - at : -1;
   const int told = child.find("told");
   EXPECT_GE(told, 0) << "the cut was not told\n" << child.all();
   if (told >= 0) {
-    EXPECT_EQ(child.told(told), "F1 was cut: the sound output stopped answering.") << child.all();
+    EXPECT_EQ(child.told(told), c.told) << child.all();
+    EXPECT_LE(toldAt, c.toldBy) << child.all();
   }
   EXPECT_EQ(child.command("state", "repeat armed"), 0) << child.all();
   child.pump(5000);  // past the 4 s pause
   EXPECT_LT(child.find("RTS 1", offLine), 0) << "repeated after the cut\n" << child.all();
   EXPECT_LT(child.find("repeat fired", offLine), 0) << "repeated after the cut\n" << child.all();
-  server.resume();
+  EXPECT_LT(child.find("told", told + 1), 0) << "told again\n" << child.all();
+  if (!c.kill) server.resume();
   ASSERT_GE(child.command("end", "ended"), 0) << child.all();
-  std::cout << "stalled 1 s into a looped 10 s message: PTT off " << cut << " ms after the stall, told, no repeat\n";
+  std::cout << c.name << " " << c.atMs << " ms into a looped message: PTT off " << off << " ms after it, told " << toldAt
+            << " ms after it, no repeat\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    VoiceKeyerRealPlayer, ACutMessage,
+    ::testing::Values(CutCase{"stalled", 1000, false, PhoneKeyer::kStallMs - 100, kStalledCutMs,
+                              "F1 was cut: the sound output stopped answering.", 1600},
+                      CutCase{"killed", 1500, true, 0, 300, "F1 was cut: the sound player stopped.", 2000}),
+    [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+// The server stopped just after it took F1's stream (15 to 40 ms after
+// PTT, which is keyed as the stream is taken): PTT released within 2.1 s of
+// its keying, and the operator told.
+class StoppedAfterReady : public ScriptRow<int> {};
+
+TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
+  Child& child = *script;
+  ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
+  ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
+  const qint64 keyed = child.mono;
+  while (monoMs() < keyed + GetParam()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  server.stop();
+  const qint64 stopped = monoMs() - keyed;
+  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
+  const qint64 off = child.mono - keyed;
+  EXPECT_LE(stopped, 40) << "the server was stopped late: the row did not run as meant\n" << child.all();
+  EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
+  child.pump(300);
+  const int told = child.find("told");
+  EXPECT_GE(told, 0) << "not told\n" << child.all();
+  // The end (what Exit and the signals run) with the server still stopped: at once.
+  const qint64 ended = child.command("end", "ended");
+  EXPECT_GE(ended, 0) << child.all();
+  EXPECT_LT(ended, 500) << "the end waited\n" << child.all();
+  server.resume();
+  std::cout << "server stopped " << stopped << " ms after PTT: PTT off " << off << " ms after its keying, told \""
+            << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 30),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "ms"; });
 
 // Started with no server (nothing listens on its socket): F1 is told not
 // sent. A server then started there: the next F1 plays, keyed. That server
