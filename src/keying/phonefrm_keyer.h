@@ -49,8 +49,10 @@ class PhoneKeyer : public QObject {
   static constexpr std::int64_t kHoldOverMs = 300;
   // After the sound system answered a stop or close of a sound that had
   // started, the stopped sound's last audio may still reach the output for
-  // this long: a message not keyed yet keys PTT no sooner.
-  static constexpr std::int64_t kStopTailMs = 150;
+  // this long: a message not keyed yet keys PTT no sooner. Measured from the
+  // stop's answer to its last sample at a card-paced sink: at most 74 ms,
+  // idle, with both cores busy, and with 50-100 ms server stalls around it.
+  static constexpr std::int64_t kStopTailMs = 100;
   // A sound that ends more than this short of its WAV header's length was cut.
   static constexpr std::int64_t kShortEndMs = 500;
 
