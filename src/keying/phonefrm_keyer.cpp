@@ -190,6 +190,7 @@ void PhoneKeyer::goOnAir() {
   mm.play();
   phase_ = Phase::Playing;
   onAirAt_ = progressAt_ = clock().monotonicMs();
+  endedAt_ = -1;
   lastPosition_ = 0;
   moves_ = 0;
   Timer1.start();  // the end's watch, from the play on
@@ -211,6 +212,9 @@ void PhoneKeyer::Timer1_Timer() {
     // The player failed it or went, or it ended well short of its length.
     if (mm.lost() || mm.failure() != SoundFailure::None) return drop(Told::Lost);
     if (headerMs_ && position < *headerMs_ - kShortEndMs) return drop(Told::Lost);
+    // Its last sample may still be on its way to the output.
+    if (endedAt_ < 0) endedAt_ = now;
+    if (now - endedAt_ < kEndTailMs) return;
     return endOfMessage(false);
   }
   // A sound that stopped advancing short of its end: the server holds it.

@@ -9,7 +9,8 @@
 // PTT is keyed only for a sound that can go out. A message is first set up
 // on the sound output, unkeyed (the player's prepare); PTT is keyed once the
 // output has taken it (ready), and the sound then started, so PTT leads the
-// first sample by the output's start-up (about 0.15 to 0.3 s). Where audio of
+// first sample by the output's start-up (about 0.15 to 0.3 s), and is released
+// kEndTailMs after the player reports the end. Where audio of
 // an earlier sound may still sit in a server that held its stop
 // (staleAudioRisk), PTT waits kStaleSettleMs past the ready as well, and
 // after a stop of a sound that had started, kStopTailMs past its answer. A
@@ -55,6 +56,10 @@ class PhoneKeyer : public QObject {
   static constexpr std::int64_t kStopTailMs = 100;
   // A sound that ends more than this short of its WAV header's length was cut.
   static constexpr std::int64_t kShortEndMs = 500;
+  // The player reports a sound's end up to about 45 ms before its last
+  // sample leaves a card-paced output: PTT stays keyed this long past the
+  // first tick that sees the end, so the message's last syllable goes out.
+  static constexpr std::int64_t kEndTailMs = 80;
 
   // What the keyer says on the main window's status line, with a beep.
   enum class Told { NoOutput, NoAnswer, CannotPlay, Stalled, Lost, PortAway };
@@ -138,6 +143,7 @@ class PhoneKeyer : public QObject {
   std::int64_t settleUntil_ = -1;
   std::int64_t onAirAt_ = -1;       // keyed and played
   std::int64_t progressAt_ = -1;    // the position last moved (or the sound started)
+  std::int64_t endedAt_ = -1;       // the first tick that found the sound ended; -1 none
   std::int64_t lastPosition_ = 0;
   int moves_ = 0;                   // changes of the position since the keying
   bool pttLost_ = false;          // the PTT port's loss told; cleared by its next open

@@ -156,7 +156,7 @@ TEST_F(PhoneTest, AMessageWithoutAFolderIsTheProgramFolders) {
   EXPECT_EQ(QDir::currentPath(), before);
 }
 
-TEST_F(PhoneTest, F1KeysDtrBeforePlayAndReleasesAtTheFirstTickAfterTheEnd) {
+TEST_F(PhoneTest, F1KeysDtrBeforePlayAndReleasesItAnEndTailAfterTheEnd) {
   configure("2", WaveSettings::DTR);
   press(112);
   // The sound is set up on the output before the port is opened and keyed,
@@ -171,6 +171,10 @@ TEST_F(PhoneTest, F1KeysDtrBeforePlayAndReleasesAtTheFirstTickAfterTheEnd) {
   tick(960);
   EXPECT_TRUE(port().dtrEnable());  // still playing
   tick(40);
+  EXPECT_TRUE(port().dtrEnable());  // ended: its last sample may still be on its way out
+  tick(PhoneKeyer::kEndTailMs - 1);
+  EXPECT_TRUE(port().dtrEnable());
+  tick(1);
   EXPECT_FALSE(port().dtrEnable());
   EXPECT_FALSE(keyer->Timer1.isActive());
   EXPECT_FALSE(keyer->tmrRepeat.isActive());  // repeat "0": played once
@@ -182,6 +186,7 @@ TEST_F(PhoneTest, TheRepeatCyclesUntilCancelled) {
   press(112);
   EXPECT_EQ(state.PhoneRepeat, 1);
   tick(1000);
+  tick(PhoneKeyer::kEndTailMs);
   EXPECT_FALSE(port().rtsEnable());
   ASSERT_TRUE(keyer->tmrRepeat.isActive());
   EXPECT_EQ(keyer->tmrRepeat.interval(), 50);
@@ -195,12 +200,14 @@ TEST_F(PhoneTest, TheRepeatCyclesUntilCancelled) {
   state.PhoneRepeat = 0;
   svc->disablePhoneRepeat();
   tick(1000);
+  tick(PhoneKeyer::kEndTailMs);
   EXPECT_FALSE(port().rtsEnable());
   EXPECT_FALSE(keyer->tmrRepeat.isActive());
 
   // "Stop" in the pause, and during play.
   press(112);
   tick(1000);
+  tick(PhoneKeyer::kEndTailMs);
   ASSERT_TRUE(keyer->tmrRepeat.isActive());
   keyer->stopRepeat();
   EXPECT_FALSE(keyer->tmrRepeat.isActive());
@@ -209,6 +216,7 @@ TEST_F(PhoneTest, TheRepeatCyclesUntilCancelled) {
   tick(500);
   EXPECT_TRUE(port().rtsEnable());  // the message plays to its end
   tick(500);
+  tick(PhoneKeyer::kEndTailMs);
   EXPECT_FALSE(port().rtsEnable());
   EXPECT_FALSE(keyer->tmrRepeat.isActive());
 
@@ -308,6 +316,7 @@ TEST_F(PhoneTest, SerialAndParallelTogether) {
     EXPECT_TRUE(log.contains("out 890 3"));
     EXPECT_LT(log.indexOf("out 890 3"), log.indexOf("play /w/cq.wav"));
     tick(1000);
+    tick(PhoneKeyer::kEndTailMs);
     EXPECT_FALSE(port().rtsEnable());
     EXPECT_EQ(log.last(), "out 890 2");
   }
@@ -476,6 +485,7 @@ TEST_F(PhoneTest, MendedReleases) {
   set().Text10 = "0";
   set().option = WaveSettings::RTS;
   tick(1000);
+  tick(PhoneKeyer::kEndTailMs);
   EXPECT_FALSE(port().dtrEnable());
 
   // A pause that rounds to 0 ms plays once.
@@ -653,7 +663,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
       {"the decoder fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Media); }, 1000, 1040,
        stopped, false},
       {"it ends 9 s short", 0, -1, 1000, {}, 1000, 1040, stopped},
-      {"it ends 0.4 s short", 0, -1, 9600, {}, 9600, 9640, nullptr},
+      {"it ends 0.4 s short", 0, -1, 9600, {}, 9600 + PhoneKeyer::kEndTailMs, 9640 + PhoneKeyer::kEndTailMs, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -780,8 +790,8 @@ TEST_F(PhoneTest, AKeyThatReplacesASoundingMessagePlaysTheNewOne) {
     }
     EXPECT_EQ(log.filter("play ").join(",").toStdString(), std::string("play ") + c.file);
     const int sounded = tickWhileKeyed(true, 12000);
-    EXPECT_GE(sounded, c.length);
-    EXPECT_LE(sounded, c.length + 40);
+    EXPECT_GE(sounded, c.length + PhoneKeyer::kEndTailMs);
+    EXPECT_LE(sounded, c.length + PhoneKeyer::kEndTailMs + 40);
   }
 
   // Esc while a message waits for the output: nothing had sounded.
