@@ -746,6 +746,7 @@ class AirRecorder {
   // two of the reads (a smaller one runs dry now and then on a busy machine,
   // and the player then drops sound).
   static constexpr int kPipeBytes = 16384;
+  static constexpr qint64 kPipeMs = kPipeBytes / 192;
   explicit AirRecorder(const QString& fifo) {
     fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     if (fd_ < 0) return;
@@ -763,6 +764,7 @@ class AirRecorder {
       while (!done_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const qint64 now = monoMs();
+        if (now - last > kPipeMs) holds_.push_back({now, now - last});
         // What the card played meanwhile; where the pipe held less (nothing
         // playing, the server stopped), it played silence.
         const size_t due = static_cast<size_t>(now - last) * 192;
@@ -829,6 +831,17 @@ class AirRecorder {
     return s;
   }
   std::vector<Window> windows;
+  // After finish(): the longest time from `from` to `to` that this process
+  // was kept from reading for longer than the pipe holds (the machine held
+  // the thread off the processor; a virtual machine's host may, whatever its
+  // priority). The server then found the pipe full and stopped, which no
+  // card does: what was heard meanwhile tells nothing of the program.
+  qint64 heldOff(qint64 from, qint64 to) const {
+    qint64 longest = 0;
+    for (const auto& [at, held] : holds_)
+      if (at >= from && at - held <= to) longest = std::max(longest, held);
+    return longest;
+  }
 
  private:
   int fd_ = -1;
@@ -837,6 +850,7 @@ class AirRecorder {
   bool finished_ = false;
   QByteArray raw_;                                // written by the thread until finish()
   std::vector<std::pair<qint64, qint64>> marks_;  // (monotonic ms, bytes read by then)
+  std::vector<std::pair<qint64, qint64>> holds_;  // (monotonic ms, ms since the read before), over kPipeMs
 };
 
 // Times relative to `zero`, for the messages.
@@ -1222,6 +1236,13 @@ class ScriptRow : public ::testing::TestWithParam<Case> {
   void SetUp() override {
     if (!server.whyNot.empty()) SKIP_OR_FAIL("not tried: " + server.whyNot);
     ASSERT_TRUE(folder.isValid());
+    start();
+  }
+  // A new child and recorder on the same server (answering again): the row
+  // once more.
+  void start() {
+    script.reset();
+    recorder.reset();
     if (air) {
       recorder = std::make_unique<AirRecorder>(server.fifo);
       ASSERT_TRUE(recorder->open()) << "the air sink's FIFO did not open";
@@ -1314,8 +1335,8 @@ INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StaleAudio,
                          ::testing::Values(StaleCase{"message", false}, StaleCase{"prompt", true}),
                          [](const ::testing::TestParamInfo<StaleCase>& i) { return std::string(i.param.name); });
 
-// A message sounding (a 10 s tone, 1 s into it), then another F-key, the
-// same F-key, "Test", or Esc with an F-key in one turn or 20 ms later, the
+// A message sounding (a 10 s tone, 2.5 s into it), then another F-key, the
+// same F-key, "Test", or Esc with an F-key in one turn, 1 ms or 20 ms later, the
 // server healthy or stopped at that moment (from 20 ms before the key, or
 // the Esc, to 60 ms after it):
 // the new message (a 2 s tone of its own) goes out whole while PTT is
@@ -1330,12 +1351,25 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {};
+// What one run of a row heard.
+struct Heard {
+  qint64 key = -1, onAt = -1, offAt = -1;
+  qint64 heldOff = 0;  // the recorder's longest hold-off, from the key to PTT's release
+  std::vector<qint64> own, all, old, stale;
+  std::string told, seen;
+};
 
-TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
+class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {
+ protected:
+  // A run whose recorder the machine held off longer than the pipe holds
+  // tells nothing of the program: it is run again, at most this often.
+  static constexpr int kRuns = 3;
+  void run(Heard& h);
+};
+
+void ReplacedWhileSounding::run(Heard& h) {
   const ReplaceCase& c = GetParam();
   const std::string command = c.command;
-  const bool esc = command.rfind("escpress", 0) == 0;
   AirRecorder& rec = *recorder;
   Child& child = *script;
   ASSERT_GE(child.command("write ten.wav 10000 440", "written"), 0);
@@ -1344,14 +1378,14 @@ TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
   const bool test = command == "test";
   if (test) ASSERT_GE(child.command("set 1 two.wav", "set"), 0) << child.all();
   ASSERT_GE(child.command(test ? "press 3 ten.wav" : "press 1 ten.wav", "RTS 1"), 0) << child.all();
-  ASSERT_GE(child.command("pos 1000", "pos", 12000), 1000) << child.all();
+  ASSERT_GE(child.command("pos 2500", "pos", 12000), 2500) << child.all();
   if (c.stalled) {
     server.stop();
     QTest::qWait(20);
   }
   ASSERT_GE(child.command(command, "request"), 0) << child.all();
   const int request = child.at;
-  const qint64 key = child.mono;
+  h.key = child.mono;
   if (c.stalled) {
     QTest::qWait(60);
     server.resume();
@@ -1365,36 +1399,55 @@ TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
   ASSERT_GE(off, 0) << "PTT not released\n" << child.all();
   ASSERT_GE(on, 0) << child.all();
   ASSERT_LT(child.find("RTS 1", off), 0) << "PTT keyed at the end\n" << child.all();
-  qint64 onAt = -1, offAt = -1;
-  (void)child.figure(on, "RTS 1", &onAt);
-  (void)child.figure(off, "RTS 0", &offAt);
+  (void)child.figure(on, "RTS 1", &h.onAt);
+  (void)child.figure(off, "RTS 0", &h.offAt);
   const int told = child.find("told", request);
-  EXPECT_LT(told, 0) << "told: " << (told >= 0 ? child.told(told) : "") << "\n" << child.all();
+  h.told = told >= 0 ? child.told(told) : "";
   ASSERT_GE(child.command("end", "ended"), 0) << child.all();
   QTest::qWait(100);
   rec.finish();
-  const std::vector<qint64> own = rec.toneUnder(1000, onAt, offAt);
-  const std::vector<qint64> all = rec.tone(1000, key, std::numeric_limits<qint64>::max());
-  const std::vector<qint64> old = rec.tone(440, key + kRecorderDelayMs, std::numeric_limits<qint64>::max());
-  const std::vector<qint64> stale = rec.toneUnder(440, onAt, offAt);
-  const std::string seen = "the new tone at (ms after the key) " + relTimes(all, key) + "; PTT " +
-                           std::to_string(onAt - key) + " to " + std::to_string(offAt - key) + "; the old tone at " +
-                           relTimes(old, key) + "\n" + child.all();
-  EXPECT_GE(own.size() * 20, 1960u) << "the new message not whole under PTT: " << seen;
-  if (!all.empty()) {
-    EXPECT_LE(offAt - all.back(), 200 + 10) << "PTT held past the new message's end: " << seen;
+  const qint64 key = h.key;
+  h.heldOff = rec.heldOff(key, h.offAt);
+  h.own = rec.toneUnder(1000, h.onAt, h.offAt);
+  h.all = rec.tone(1000, key, std::numeric_limits<qint64>::max());
+  h.old = rec.tone(440, key + kRecorderDelayMs, std::numeric_limits<qint64>::max());
+  h.stale = rec.toneUnder(440, h.onAt, h.offAt);
+  h.seen = "the new tone at (ms after the key) " + relTimes(h.all, key) + "; PTT " + std::to_string(h.onAt - key) +
+           " to " + std::to_string(h.offAt - key) + "; the old tone at " + relTimes(h.old, key) +
+           (h.heldOff > 0 ? "; the recorder held off " + std::to_string(h.heldOff) + " ms" : std::string()) + "\n" +
+           child.all();
+}
+
+TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
+  const ReplaceCase& c = GetParam();
+  const bool esc = std::string(c.command).rfind("escpress", 0) == 0;
+  Heard h;
+  for (int n = 1;; ++n) {
+    h = Heard();
+    ASSERT_NO_FATAL_FAILURE(run(h));
+    if (h.heldOff == 0 || n == kRuns) break;
+    std::cout << c.name << ": the recorder was held off " << h.heldOff
+              << " ms, longer than the pipe holds, while the new message sounded: the row again\n";
+    ASSERT_NO_FATAL_FAILURE(start());
   }
-  EXPECT_LE(old.size() * 20, 300u) << "the old message went on after the key: " << seen;
+  const qint64 key = h.key;
+  EXPECT_EQ(h.told, "") << "told: " << h.told << "\n" << h.seen;
+  EXPECT_GE(h.own.size() * 20, 1960u) << "the new message not whole under PTT: " << h.seen;
+  if (!h.all.empty()) {
+    EXPECT_LE(h.offAt - h.all.back(), 200 + 10) << "PTT held past the new message's end: " << h.seen;
+  }
+  EXPECT_LE(h.old.size() * 20, 300u) << "the old message went on after the key: " << h.seen;
   if (esc) {
-    EXPECT_LE(stale.size() * 20, 30u) << "the old message under the new PTT after the Esc: " << seen;
+    EXPECT_LE(h.stale.size() * 20, 30u) << "the old message under the new PTT after the Esc: " << h.seen;
   }
-  std::cout << c.name << ": PTT " << (onAt < key ? "kept" : "keyed " + std::to_string(onAt - key) + " ms after the key")
-            << ", the new tone from " << (all.empty() ? -1 : all.front() - key) << " ms after the key for "
-            << own.size() * 20 << " ms under PTT, PTT down "
-            << (all.empty() ? -1 : offAt - all.back() - 10) << " ms after its last sample; the old tone "
-            << old.size() * 20 << " ms after the key"
-            << (old.empty() ? std::string() : " (to " + std::to_string(old.back() - key) + " ms)") << ", "
-            << stale.size() * 20 << " ms of it under the new PTT\n";
+  std::cout << c.name << ": PTT "
+            << (h.onAt < key ? "kept" : "keyed " + std::to_string(h.onAt - key) + " ms after the key")
+            << ", the new tone from " << (h.all.empty() ? -1 : h.all.front() - key) << " ms after the key for "
+            << h.own.size() * 20 << " ms under PTT, PTT down "
+            << (h.all.empty() ? -1 : h.offAt - h.all.back() - 10) << " ms after its last sample; the old tone "
+            << h.old.size() * 20 << " ms after the key"
+            << (h.old.empty() ? std::string() : " (to " + std::to_string(h.old.back() - key) + " ms)") << ", "
+            << h.stale.size() * 20 << " ms of it under the new PTT\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1406,6 +1459,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"test", "test", false}, ReplaceCase{"test_stalled", "test", true},
                       ReplaceCase{"esc_and_key", "escpress 2 two.wav", false},
                       ReplaceCase{"esc_and_key_stalled", "escpress 2 two.wav", true},
+                      ReplaceCase{"esc_1ms_key", "escpress 2 two.wav 1", false},
+                      ReplaceCase{"esc_1ms_key_stalled", "escpress 2 two.wav 1", true},
                       ReplaceCase{"esc_20ms_key", "escpress 2 two.wav 20", false},
                       ReplaceCase{"esc_20ms_key_stalled", "escpress 2 two.wav 20", true}),
     [](const ::testing::TestParamInfo<ReplaceCase>& i) { return std::string(i.param.name); });
