@@ -136,6 +136,7 @@ class WatchedPort : public FakeSerialPort {
  public:
   bool setRTSEnable(bool on) override {
     say(on ? "RTS 1" : "RTS 0");
+    if (on && keyed) keyed();
     if (!on) {
       offAt = sinceRequest.elapsed();
       playingAtOff = playing && playing();
@@ -145,6 +146,7 @@ class WatchedPort : public FakeSerialPort {
   qint64 offAt = -1;          // the last switch off
   bool playingAtOff = false;  // the player still playing then (the end not reported)
   std::function<bool()> playing;
+  std::function<void()> keyed;  // at each keying
 };
 
 // This thread's time on a CPU and waiting for one, in ns, as the kernel
@@ -386,6 +388,11 @@ int runStart(const QString& folder) {
 //   pos MS / ppos MS   waits until the message's / the prompt's position
 //                      reaches MS                              -> "pos POSITION"
 //   state              "repeat armed" (tmrRepeat or PhoneRepeat) and "on air"
+//   stopserver PID MS  the process PID (the sound server) stopped MS ms
+//                      after the next keying, timed here rather than by the
+//                      parent, which reads of the keying late on a busy
+//                      machine                                 -> "armed",
+//                      then "server stopped MS_AFTER_THE_KEYING" at the stop
 //   end                the service ended                      -> "worst loop gap", "ended"
 // Besides: "RTS 1|0" at each change of PTT, "told ..." for what the
 // operator is told, and "repeat fired" when the F1 repeat comes.
@@ -409,6 +416,7 @@ int runScript(const QString& folder) {
     (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
     say("over");
   };
+  std::thread stopper;  // "stopserver"'s
   sinceRequest.start();
   say("ready for commands");
   for (;;) {
@@ -470,6 +478,27 @@ int runScript(const QString& folder) {
       AudioPlayer& p = verb == "pos" ? keyer.player() : svc->voiceNav->player();
       (void)QTest::qWaitFor([&] { return p.positionMs() >= ms; }, 10000);
       say("pos", p.positionMs());
+    } else if (verb == "stopserver") {
+      long long pid = 0;
+      int ms = 0;
+      in >> pid >> ms;
+      // On a thread of its own: the keying's own work holds this one's
+      // event loop for some milliseconds.
+      auto armed = std::make_shared<bool>(true);
+      t.port->keyed = [pid, ms, armed, &stopper] {
+        if (!std::exchange(*armed, false)) return;
+        const auto keyedAt = std::chrono::steady_clock::now();  // CLOCK_MONOTONIC
+        stopper = std::thread([pid, ms, keyedAt] {
+          std::this_thread::sleep_until(keyedAt + std::chrono::milliseconds(ms));
+          ::kill(static_cast<pid_t>(pid), SIGSTOP);
+          const auto after = std::chrono::steady_clock::now() - keyedAt;
+          std::printf("server stopped %lld %lld\n",
+                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(after).count()),
+                      static_cast<long long>(monoMs()));
+          std::fflush(stdout);
+        });
+      };
+      say("armed");
     } else if (verb == "state") {
       say("repeat armed", keyer.tmrRepeat.isActive() || state.PhoneRepeat != 0 ? 1 : 0);
       say("on air", svc->voiceOnAir() ? 1 : 0);
@@ -477,6 +506,7 @@ int runScript(const QString& folder) {
       break;
     }
   }
+  if (stopper.joinable()) stopper.join();
   watch.report();
   QElapsedTimer end;
   end.start();
@@ -687,6 +717,7 @@ class PulseServer {
     ::close(fd);
     return ok;
   }
+  qint64 pid() const { return p.processId(); }
   void stop() { ::kill(static_cast<pid_t>(p.processId()), SIGSTOP); }
   void resume() { ::kill(static_cast<pid_t>(p.processId()), SIGCONT); }
   // SIGKILL ends a stopped process too.
@@ -1468,27 +1499,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
 
 // The server stopped just after it took F1's stream (15 to 40 ms after
-// PTT, which is keyed as the stream is taken): PTT released within the start
-// allowance, and the operator told. The allowance counts from the keying
-// while the position has moved at most once; a server stopped this early
-// has often taken the first buffers, so the position may still move twice
-// in the first half second (seen, stopped 30 ms after PTT: PTT off 2490 to
-// 2528 ms after the keying), and the count then runs from that last move.
-constexpr qint64 kStoppedEarlyOffMs = 2800;
+// PTT, which is keyed as the stream is taken): PTT released within 2.1 s of
+// the keying, and the operator told. A server stopped this early has often
+// taken the first buffers, so the position may still move twice in the
+// first half second and then rest, as a healthy slow start's does; the
+// helper's own questions to the server tell the two apart.
 class StoppedAfterReady : public ScriptRow<int> {};
 
 TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
   Child& child = *script;
   ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
+  ASSERT_GE(child.command("stopserver " + std::to_string(server.pid()) + " " + std::to_string(GetParam()), "armed"), 0)
+      << child.all();
   ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
   const qint64 keyed = child.mono;
-  while (monoMs() < keyed + GetParam()) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  server.stop();
-  const qint64 stopped = monoMs() - keyed;
+  const qint64 stopped = child.waitFor("server stopped", 2000);
+  ASSERT_GE(stopped, 0) << child.all();
   ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
   const qint64 off = child.mono - keyed;
-  EXPECT_LE(stopped, 40) << "the server was stopped late: the row did not run as meant\n" << child.all();
-  EXPECT_LE(off, kStoppedEarlyOffMs) << "PTT held " << off << " ms after its keying\n" << child.all();
+  EXPECT_LE(stopped, 45) << "the server was stopped late: the row did not run as meant\n" << child.all();
+  EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
   child.pump(300);
   const int told = child.find("told");
   EXPECT_GE(told, 0) << "not told\n" << child.all();
@@ -1501,7 +1531,7 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
             << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 30),
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 25, 40),
                          [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "ms"; });
 
 // Started with no server (nothing listens on its socket): F1 is told not
