@@ -45,7 +45,9 @@ class PhoneKeyer : public QObject {
   // from the keying while the position has moved once at most, or while the
   // sound server has not answered the player for kServerQuietMs (a server
   // stopped as the sound started, whose first buffers moved the position
-  // and then rest); otherwise from the position's last move.
+  // and then rest); otherwise from the position's last move. A move more
+  // than kServerQuietMs after the server last answered counts for nothing
+  // (the player's clock running on through what a stopped server holds).
   static constexpr std::int64_t kStallMs = 1000;
   static constexpr std::int64_t kStartWindowMs = 300;
   static constexpr std::int64_t kServerQuietMs = 500;

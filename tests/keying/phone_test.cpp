@@ -626,7 +626,8 @@ TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
 
 // A message that stops sounding is cut: its sound stops advancing (1 s; in
 // its first 0.3 s 2 s, from the keying when it has moved once at most or
-// the sound server has gone quiet, else from its last move), its
+// the sound server has gone quiet, else from its last move; a move 0.5 s
+// past the server's last answer is none), its
 // player dies or fails it, or it ends more than 0.5 s short of its WAV
 // length. PTT goes at the next tick after that, the cut is said once with
 // one beep, and the repeat ends. A sound ending less short than that is a message sent.
@@ -656,6 +657,9 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
       {"its start rests at 80 ms, the server silent from the keying", 0, 80, -1, {}, 2000, 2040, stalled, true, 0},
       {"its start rests at 80 ms, the server answering", 0, 80, -1, {}, 2080, 2120, stalled, true, kAnswering},
       {"its start rests at 256 ms, the server answering", 0, 256, -1, {}, 2256, 2336, stalled, true, kAnswering},
+      // The player's clock runs on through what the stopped server holds.
+      {"the server silent from the keying, the position running on", 0, -1, -1, {}, 1500, 1540, stalled, true, 0},
+      {"the server silent 3 s in, the position running on", 0, -1, -1, {}, 4500, 4540, stalled, true, 3000},
       {"the player dies", 0, -1, -1, [](FakeAudioPlayer& p) { p.die(); }, 1000, 1040, stopped},
       {"the player fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Player); }, 1000, 1040,
        stopped, false},

@@ -60,11 +60,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -369,6 +371,56 @@ int runStart(const QString& folder) {
   return 0;
 }
 
+// Stops a process (the sound server) a set time after PTT's first keying,
+// on a thread of its own: the keying's own work holds the event loop for
+// some milliseconds. The thread is made, and given real-time priority where
+// that is allowed, before the keying: a thread made on a busy machine may
+// wait tens of milliseconds for its first turn.
+class ServerStopper {
+ public:
+  ~ServerStopper() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    if (t_.joinable()) t_.join();
+  }
+  void arm(pid_t pid, int ms) {
+    if (t_.joinable()) return;
+    t_ = std::thread([this, pid, ms] {
+      sched_param rt{};
+      rt.sched_priority = 1;
+      (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &rt);
+      std::unique_lock<std::mutex> l(m_);
+      cv_.wait(l, [this] { return quit_ || keyedAt_; });
+      if (quit_) return;
+      const auto at = *keyedAt_;  // steady_clock: CLOCK_MONOTONIC
+      l.unlock();
+      std::this_thread::sleep_until(at + std::chrono::milliseconds(ms));
+      ::kill(pid, SIGSTOP);
+      const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at);
+      std::printf("server stopped %lld %lld\n", static_cast<long long>(after.count()), static_cast<long long>(monoMs()));
+      std::fflush(stdout);
+    });
+  }
+  void keyed() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (keyedAt_) return;
+      keyedAt_ = std::chrono::steady_clock::now();
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::optional<std::chrono::steady_clock::time_point> keyedAt_;
+  bool quit_ = false;
+  std::thread t_;
+};
+
 // A script row: the keying service as in the stalled rows, and one command
 // a line from the parent, each answered by a line:
 //   write NAME MS HZ   a tone file in the program folder     -> "written"
@@ -416,7 +468,7 @@ int runScript(const QString& folder) {
     (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
     say("over");
   };
-  std::thread stopper;  // "stopserver"'s
+  ServerStopper stopper;  // "stopserver"'s
   sinceRequest.start();
   say("ready for commands");
   for (;;) {
@@ -482,22 +534,8 @@ int runScript(const QString& folder) {
       long long pid = 0;
       int ms = 0;
       in >> pid >> ms;
-      // On a thread of its own: the keying's own work holds this one's
-      // event loop for some milliseconds.
-      auto armed = std::make_shared<bool>(true);
-      t.port->keyed = [pid, ms, armed, &stopper] {
-        if (!std::exchange(*armed, false)) return;
-        const auto keyedAt = std::chrono::steady_clock::now();  // CLOCK_MONOTONIC
-        stopper = std::thread([pid, ms, keyedAt] {
-          std::this_thread::sleep_until(keyedAt + std::chrono::milliseconds(ms));
-          ::kill(static_cast<pid_t>(pid), SIGSTOP);
-          const auto after = std::chrono::steady_clock::now() - keyedAt;
-          std::printf("server stopped %lld %lld\n",
-                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(after).count()),
-                      static_cast<long long>(monoMs()));
-          std::fflush(stdout);
-        });
-      };
+      stopper.arm(static_cast<pid_t>(pid), ms);
+      t.port->keyed = [&stopper] { stopper.keyed(); };
       say("armed");
     } else if (verb == "state") {
       say("repeat armed", keyer.tmrRepeat.isActive() || state.PhoneRepeat != 0 ? 1 : 0);
@@ -506,7 +544,6 @@ int runScript(const QString& folder) {
       break;
     }
   }
-  if (stopper.joinable()) stopper.join();
   watch.report();
   QElapsedTimer end;
   end.start();
@@ -1501,14 +1538,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The server stopped just after it took F1's stream (15 to 40 ms after
 // PTT, which is keyed as the stream is taken): PTT released within 2.1 s of
 // the keying, and the operator told. A server stopped this early has often
-// taken the first buffers, so the position may still move twice in the
-// first half second and then rest, as a healthy slow start's does; the
-// helper's own questions to the server tell the two apart.
+// taken the first buffers, so the position still moves in the first half
+// second (the player's clock running through them) and then rests, as a
+// healthy slow start's does, or now and then runs on to the sound's end;
+// the helper's own questions to the server tell the two apart. The child
+// stops the server, timed from the keying (stopserver).
 class StoppedAfterReady : public ScriptRow<int> {};
 
 TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
   Child& child = *script;
   ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
+  // The helper settled, as the program's is by a first key (it starts the
+  // helper at its own start): its own line to the server is up.
+  child.pump(300);
   ASSERT_GE(child.command("stopserver " + std::to_string(server.pid()) + " " + std::to_string(GetParam()), "armed"), 0)
       << child.all();
   ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
