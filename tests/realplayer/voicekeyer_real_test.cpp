@@ -756,6 +756,14 @@ class PulseServer {
   }
   qint64 pid() const { return p.processId(); }
   void stop() { ::kill(static_cast<pid_t>(p.processId()), SIGSTOP); }
+  // Whether it is stopped now (its state in /proc).
+  bool stopped() const {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(p.processId()));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype at = stat.lastIndexOf(')');
+    return at >= 0 && stat.mid(at + 2, 1) == "T";
+  }
   void resume() { ::kill(static_cast<pid_t>(p.processId()), SIGCONT); }
   // SIGKILL ends a stopped process too.
   void kill9() {
@@ -1559,6 +1567,7 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
   ASSERT_GE(stopped, 0) << child.all();
   ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
   const qint64 off = child.mono - keyed;
+  ASSERT_TRUE(server.stopped()) << "the server went on: the row did not run as meant\n" << child.all();
   EXPECT_LE(stopped, 45) << "the server was stopped late: the row did not run as meant\n" << child.all();
   EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
   child.pump(300);
