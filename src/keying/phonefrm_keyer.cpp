@@ -222,11 +222,19 @@ void PhoneKeyer::Timer1_Timer() {
   // In its first moments the allowance counts from the keying until the
   // position has moved more than once: a single report (one that came as
   // the server stopped) shows no sound under way. GStreamer's start then
-  // rests the position at the first buffer's end while the sound goes out.
+  // rests the position at the first buffer's end while the sound goes out,
+  // and it rests there too on a server that stopped just after it took the
+  // first buffers: a server that has not answered lately counts from the keying.
+  // The player's position may run on, by its own clock, through what a
+  // stopped server holds: a move more than kServerQuietMs after the server's
+  // last answer is no progress.
   const std::int64_t length = headerMs_.value_or(mm.durationMs());
   const bool atEnd = length >= 0 && position >= length - Timer1.interval() * 5;
   const bool starting = position < kStartWindowMs;
-  const std::int64_t still = now - (starting && moves_ < 2 ? onAirAt_ : progressAt_);
+  const std::int64_t answered = mm.serverAnsweredAtMs();
+  const bool quiet = answered >= 0 && now - answered >= kServerQuietMs;
+  const std::int64_t progress = quiet ? std::min(progressAt_, answered + kServerQuietMs) : progressAt_;
+  const std::int64_t still = now - (starting && (moves_ < 2 || quiet) ? onAirAt_ : progress);
   if (!atEnd && still >= (starting ? kBeginLimitMs : kStallMs)) return drop(Told::Stalled);
   if (!ceiling_.past(mm)) return;
   endOfMessage(true);  // nor may it sound later, unkeyed

@@ -39,13 +39,19 @@ class PhoneKeyer : public QObject {
  public:
   static constexpr std::int64_t kBeginLimitMs = SoundCeiling::kLimitMs;
   // A sound is cut when its position has not moved for kStallMs; while it is
-  // in its first kStartWindowMs, for kBeginLimitMs (from the keying while
-  // the position has moved once at most): GStreamer's stream start may rest
-  // the position there that long (measured up to 1.7 s on a null sink, and
-  // past 2 s after the keying with the pipe sink of the real-server rows, at
-  // the first buffer's end: 120 to 256 ms).
+  // in its first kStartWindowMs, for kBeginLimitMs: GStreamer's stream start
+  // may rest the position there that long (measured up to 1.7 s on a null
+  // sink, and past 2 s after the keying with the pipe sink of the real-server
+  // rows, at the first buffer's end: 120 to 256 ms). That allowance counts
+  // from the keying while the position has moved once at most, or while the
+  // sound server has not answered the player for kServerQuietMs (a server
+  // stopped as the sound started, whose first buffers moved the position
+  // and then rest); otherwise from the position's last move. A move more
+  // than kServerQuietMs after the server last answered counts for nothing
+  // (the player's clock running on through what a stopped server holds).
   static constexpr std::int64_t kStallMs = 1000;
   static constexpr std::int64_t kStartWindowMs = 300;
+  static constexpr std::int64_t kServerQuietMs = 500;
   // The longest a replaced message's PTT stays keyed for the next one.
   static constexpr std::int64_t kHoldOverMs = 300;
   // After the sound system answered a stop or close of a sound that had

@@ -115,6 +115,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   bool playing() const override { return current_ >= 0; }
   std::int64_t positionMs() const override { return position_; }
   std::int64_t durationMs() const override { return duration_; }
+  std::int64_t serverAnsweredAtMs() const override { return serverAnsweredAt_; }
   bool lost() const override { return lost_; }
   SoundFailure failure() const override { return failure_; }
 
@@ -156,6 +157,7 @@ class HelperAudioPlayer final : public AudioPlayer {
     if (output_ == false || !startHelper()) return false;
     current_ = ++serial_;
     ready_ = false;
+    serverAnsweredAt_ = -1;
     lost_ = false;
     failure_ = SoundFailure::None;
     return true;
@@ -237,6 +239,8 @@ class HelperAudioPlayer final : public AudioPlayer {
       } else if (verb == "ready" && n == current_) {
         ready_ = true;
         if (onOutputAnswer) onOutputAnswer();
+      } else if (verb == "alive" && n == current_) {
+        serverAnsweredAt_ = clock().monotonicMs();
       } else if (verb == "pos" && n == current_) {
         position_ = w.value(2).toLongLong();
         duration_ = w.value(3).toLongLong();
@@ -309,6 +313,7 @@ class HelperAudioPlayer final : public AudioPlayer {
   bool lost_ = false;
   SoundFailure failure_ = SoundFailure::None;  // why the player gave the last request up
   std::int64_t position_ = 0, duration_ = -1;
+  std::int64_t serverAnsweredAt_ = -1;  // program clock ms of current_'s last "alive"; -1 none
 };
 
 }  // namespace
@@ -531,6 +536,12 @@ bool FakeAudioPlayer::playing() const {
   if (beginAfterMs < 0 || !reportsEnd) return true;  // loading for ever, or an end that never comes
   const int end = endAtMs >= 0 ? std::min(endAtMs, length_) : length_;
   return clock().monotonicMs() < playAt_ + beginAfterMs + end;
+}
+
+std::int64_t FakeAudioPlayer::serverAnsweredAtMs() const {
+  if (!serverAnswers) return -1;
+  const std::int64_t now = clock().monotonicMs();
+  return serverSilentAt >= 0 ? std::min(now, serverSilentAt) : now;
 }
 
 std::int64_t FakeAudioPlayer::durationMs() const { return reportsDuration && started() ? length_ : -1; }

@@ -63,6 +63,10 @@ class AudioPlayer {
   virtual std::int64_t positionMs() const = 0;
   bool started() const { return positionMs() > 0; }
   virtual std::int64_t durationMs() const = 0;
+  // When (program clock, ms) the sound server last answered, asked apart
+  // from the sound, since the last prepare() or play(); -1 when that is not
+  // known (no answer yet, or a player that cannot tell).
+  virtual std::int64_t serverAnsweredAtMs() const { return -1; }
 
  protected:
   QString file_;
@@ -171,6 +175,12 @@ class FakeAudioPlayer : public AudioPlayer {
   // The sound ends early, reported as an end, at this position (-1: at its length).
   int endAtMs = -1;
   SoundFailure failure() const override { return failure_; }
+  // The sound server's own answers (serverAnsweredAtMs): none known unless
+  // serverAnswers; then it answers at every moment until serverSilentAt
+  // (program clock ms; -1: throughout).
+  bool serverAnswers = false;
+  std::int64_t serverSilentAt = -1;
+  std::int64_t serverAnsweredAtMs() const override;
 
  private:
   std::map<QString, int>* lengths_;

@@ -22,6 +22,9 @@
 //                      "player" for any other failure (an error, or the
 //                      player stopping by itself before the sound's end)
 //     done SEQ         the stop or close SEQ has been carried out
+//     alive ID         the sound server answered this process's own question
+//                      while request ID was current (at most every 200 ms;
+//                      nothing when no server answers, see ServerPing)
 // Every line waiting on the input is read before any is carried out: of the
 // plays, loads and goes read together only the one after which none of them
 // nor a stop or close came acts, so a request stopped or replaced while this
@@ -42,6 +45,7 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMetaEnum>
@@ -49,13 +53,21 @@
 #include <QTimer>
 #include <QUrl>
 #include <dirent.h>
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace fd {
 namespace {
@@ -65,6 +77,11 @@ constexpr int kPositionPollMs = 20;
 // A load not ready this long is said on standard error, before the program
 // gives the message up (2 s after the key) and kills this process.
 constexpr int kLoadWatchMs = 1500;
+// While a request is current the server is asked every kPingMs (none while
+// one is unanswered), and its answers said at most every kAliveMs.
+constexpr int kPingMs = 100;
+constexpr int kAliveMs = 190;
+constexpr int kPingTurnMs = 20;  // the questions' pace; answers are read as they come
 
 void report(const QByteArray& line) {
   const QByteArray l = line + '\n';
@@ -92,6 +109,128 @@ void closeInheritedDescriptors() {
   ::closedir(d);
   for (int fd : fds) ::close(fd);
 }
+
+// Whether the sound server answers, asked apart from the player, which
+// shows nothing of it while a sound starts (its position may rest on a
+// server that plays it, or on one that has stopped): a context of
+// libpulse's plain main loop, connected to the server GStreamer's sink finds
+// (the default: PULSE_SERVER, client.conf, the user's socket), and, between
+// begin() and end(), a server-info question every kPingMs when none is
+// outstanding. The loop never waits: its poll is ours, with no timeout, and
+// its descriptors are watched by the event loop, which turns it when they
+// can be read (and every kPingTurnMs while pinging). A server that never
+// lets the context connect, or a context that fails, is asked nothing until
+// the next begin(), which connects afresh.
+class ServerPing {
+ public:
+  explicit ServerPing(std::function<void()> answered) : answered_(std::move(answered)), loop_(pa_mainloop_new()) {
+    turn_.setInterval(kPingTurnMs);
+    QObject::connect(&turn_, &QTimer::timeout, [this] { turn(); });
+    if (!loop_) return;
+    pa_mainloop_set_poll_func(loop_, &ServerPing::pollNow, this);
+    connect();  // ready by the first sound, as a rule
+    turn();
+  }
+  ~ServerPing() {
+    forget();
+    if (loop_) pa_mainloop_free(loop_);
+  }
+  ServerPing(const ServerPing&) = delete;
+  ServerPing& operator=(const ServerPing&) = delete;
+
+  // From a request's start to its end.
+  void begin() {
+    if (!loop_) return;
+    if (!context_ || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) connect();
+    active_ = true;
+    sent_.invalidate();
+    turn_.start();
+    turn();
+  }
+  void end() {
+    active_ = false;
+    turn_.stop();
+  }
+
+ private:
+  void connect() {
+    forget();
+    context_ = pa_context_new(pa_mainloop_get_api(loop_), "fieldday sound helper");
+    if (context_ && pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) forget();
+  }
+  void forget() {
+    if (question_) {
+      pa_operation_cancel(question_);
+      pa_operation_unref(question_);
+      question_ = nullptr;
+    }
+    if (!context_) return;
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+  }
+
+  void turn() {
+    if (!loop_) return;
+    // What has come is dispatched (a reply may take more than one pass).
+    for (int i = 0; i < 8 && pa_mainloop_iterate(loop_, 0, nullptr) > 0; ++i) {
+    }
+    if (!context_) return;
+    if (question_ && pa_operation_get_state(question_) != PA_OPERATION_RUNNING) {
+      pa_operation_unref(question_);
+      question_ = nullptr;
+    }
+    const pa_context_state_t st = pa_context_get_state(context_);
+    if (!PA_CONTEXT_IS_GOOD(st)) {
+      forget();  // it failed: quiet until the next begin()
+      pa_mainloop_iterate(loop_, 0, nullptr);  // its descriptor no longer watched
+      return;
+    }
+    if (!active_ || st != PA_CONTEXT_READY || question_ || (sent_.isValid() && sent_.elapsed() < kPingMs)) return;
+    sent_.start();
+    question_ = pa_context_get_server_info(context_, &ServerPing::onAnswer, this);
+  }
+
+  static void onAnswer(pa_context*, const pa_server_info* info, void* self) {
+    if (info) static_cast<ServerPing*>(self)->answered_();
+  }
+
+  // The loop's poll: what it waits on is watched by the event loop from now
+  // on (and what it no longer waits on is not), and nothing is waited for.
+  static int pollNow(pollfd* fds, unsigned long n, int, void* self) {
+    static_cast<ServerPing*>(self)->watch(fds, n);
+    return ::poll(fds, n, 0);
+  }
+  void watch(const pollfd* fds, unsigned long n) {
+    std::set<int> wanted;
+    for (unsigned long i = 0; i < n; ++i)
+      if (fds[i].events & POLLIN) wanted.insert(fds[i].fd);
+    for (auto it = watched_.begin(); it != watched_.end();) {
+      if (wanted.count(it->first)) {
+        ++it;
+        continue;
+      }
+      it->second->setEnabled(false);  // its descriptor may be closed and reused
+      it->second.release()->deleteLater();
+      it = watched_.erase(it);
+    }
+    for (int fd : wanted) {
+      if (watched_.count(fd)) continue;
+      auto w = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+      QObject::connect(w.get(), &QSocketNotifier::activated, [this] { turn(); });
+      watched_.emplace(fd, std::move(w));
+    }
+  }
+
+  std::function<void()> answered_;
+  pa_mainloop* loop_;
+  pa_context* context_ = nullptr;
+  pa_operation* question_ = nullptr;
+  bool active_ = false;
+  QElapsedTimer sent_;  // the last question
+  QTimer turn_;
+  std::map<int, std::unique_ptr<QSocketNotifier>> watched_;
+};
 
 class Helper {
  public:
@@ -185,6 +324,8 @@ class Helper {
     path_ = path;
     heard_ = 0;
     duration_ = -1;
+    aliveSaid_.invalidate();
+    ping_.begin();
     if (!answerOutput()) return finish();
     makeBackend();
     // Before the source is set: Qt may report it loaded inside setSource().
@@ -226,6 +367,7 @@ class Helper {
     poll_.stop();
     loading_ = false;
     loadWatch_.stop();
+    ping_.end();
     if (current_ >= 0) report("end " + QByteArray::number(current_));
     current_ = -1;
   }
@@ -236,6 +378,7 @@ class Helper {
     poll_.stop();
     loading_ = false;
     loadWatch_.stop();
+    ping_.end();
     report("fail " + QByteArray::number(current_) + ' ' + why);
     current_ = -1;
   }
@@ -319,6 +462,13 @@ class Helper {
     });
   }
 
+  // The server answered: said for the current request, not too often.
+  void serverAnswered() {
+    if (current_ < 0 || (aliveSaid_.isValid() && aliveSaid_.elapsed() < kAliveMs)) return;
+    aliveSaid_.start();
+    report("alive " + QByteArray::number(current_));
+  }
+
   QSocketNotifier input_;
   QTimer poll_;
   QTimer loadWatch_;  // a load not ready in kLoadWatchMs is said on standard error
@@ -330,6 +480,8 @@ class Helper {
   bool loading_ = false;  // current_ is being set up and has not been reported ready
   QString path_;          // current_'s file
   qint64 heard_ = 0, duration_ = -1;
+  QElapsedTimer aliveSaid_;  // the last "alive" of current_
+  ServerPing ping_{[this] { serverAnswered(); }};
 };
 
 }  // namespace

@@ -635,12 +635,15 @@ TEST_F(PhoneTest, AStalledSoundSystemKeysNothingAndSaysSo) {
 }
 
 // A message that stops sounding is cut: its sound stops advancing (1 s; in
-// its first 0.3 s 2 s, from the keying when it has moved once at most), its
+// its first 0.3 s 2 s, from the keying when it has moved once at most or
+// the sound server has gone quiet, else from its last move; a move 0.5 s
+// past the server's last answer is none), its
 // player dies or fails it, or it ends more than 0.5 s short of its WAV
 // length. PTT goes at the next tick after that, the cut is said once with
 // one beep, and the repeat ends. A sound ending less short than that is a message sent.
 // (The failures on a file with no WAV header, whose length only the player knows.)
 TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
+  constexpr int kUnknown = -2, kAnswering = -1;
   const QString wav = writeWav("long.wav", 10000);
   const QString noHeader = QStringLiteral("/w/long.wav");
   lengths[noHeader] = 10000;
@@ -653,10 +656,20 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
     int releasedFrom, releasedBy;                // ms after the keying
     const char* said;                            // nullptr: sent whole
     bool header = true;
+    // The sound server's own answers: kUnknown none known, kAnswering
+    // throughout, else silent from this long after the keying.
+    int serverSilentAfterMs = kUnknown;
   } cases[] = {
       {"the sound stops advancing 1 s in", 0, 1000, -1, {}, 2000, 2040, stalled},
       {"it stops just after it began", 400, 20, -1, {}, 2000, 2040, stalled},
       {"its start rests at 256 ms", 0, 256, -1, {}, 2256, 2336, stalled},
+      // The position moves twice (buffers the server took) and rests.
+      {"its start rests at 80 ms, the server silent from the keying", 0, 80, -1, {}, 2000, 2040, stalled, true, 0},
+      {"its start rests at 80 ms, the server answering", 0, 80, -1, {}, 2080, 2120, stalled, true, kAnswering},
+      {"its start rests at 256 ms, the server answering", 0, 256, -1, {}, 2256, 2336, stalled, true, kAnswering},
+      // The player's clock runs on through what the stopped server holds.
+      {"the server silent from the keying, the position running on", 0, -1, -1, {}, 1500, 1540, stalled, true, 0},
+      {"the server silent 3 s in, the position running on", 0, -1, -1, {}, 4500, 4540, stalled, true, 3000},
       {"the player dies", 0, -1, -1, [](FakeAudioPlayer& p) { p.die(); }, 1000, 1040, stopped},
       {"the player fails it", 0, -1, -1, [](FakeAudioPlayer& p) { p.fail(SoundFailure::Player); }, 1000, 1040,
        stopped, false},
@@ -674,6 +687,8 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
     player.beginAfterMs = c.beginAfterMs;
     player.stallAtMs = c.stallAtMs;
     player.endAtMs = c.endAtMs;
+    player.serverAnswers = c.serverSilentAfterMs != kUnknown;
+    player.serverSilentAt = c.serverSilentAfterMs >= 0 ? fake->clock->monotonicMs() + c.serverSilentAfterMs : -1;
     main.status.clear();
     const int beeps = fake->dialogs->beeps;
     press(112);
@@ -702,6 +717,7 @@ TEST_F(PhoneTest, AMessageThatStopsSoundingIsCutAndSaid) {
     keyer->cancel();
     player.beginAfterMs = 0;
     player.stallAtMs = player.endAtMs = -1;
+    player.serverAnswers = false;
   }
 }
 

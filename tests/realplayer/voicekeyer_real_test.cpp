@@ -60,11 +60,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -136,6 +138,7 @@ class WatchedPort : public FakeSerialPort {
  public:
   bool setRTSEnable(bool on) override {
     say(on ? "RTS 1" : "RTS 0");
+    if (on && keyed) keyed();
     if (!on) {
       offAt = sinceRequest.elapsed();
       playingAtOff = playing && playing();
@@ -145,6 +148,7 @@ class WatchedPort : public FakeSerialPort {
   qint64 offAt = -1;          // the last switch off
   bool playingAtOff = false;  // the player still playing then (the end not reported)
   std::function<bool()> playing;
+  std::function<void()> keyed;  // at each keying
 };
 
 // This thread's time on a CPU and waiting for one, in ns, as the kernel
@@ -367,6 +371,56 @@ int runStart(const QString& folder) {
   return 0;
 }
 
+// Stops a process (the sound server) a set time after PTT's first keying,
+// on a thread of its own: the keying's own work holds the event loop for
+// some milliseconds. The thread is made, and given real-time priority where
+// that is allowed, before the keying: a thread made on a busy machine may
+// wait tens of milliseconds for its first turn.
+class ServerStopper {
+ public:
+  ~ServerStopper() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    if (t_.joinable()) t_.join();
+  }
+  void arm(pid_t pid, int ms) {
+    if (t_.joinable()) return;
+    t_ = std::thread([this, pid, ms] {
+      sched_param rt{};
+      rt.sched_priority = 1;
+      (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &rt);
+      std::unique_lock<std::mutex> l(m_);
+      cv_.wait(l, [this] { return quit_ || keyedAt_; });
+      if (quit_) return;
+      const auto at = *keyedAt_;  // steady_clock: CLOCK_MONOTONIC
+      l.unlock();
+      std::this_thread::sleep_until(at + std::chrono::milliseconds(ms));
+      ::kill(pid, SIGSTOP);
+      const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at);
+      std::printf("server stopped %lld %lld\n", static_cast<long long>(after.count()), static_cast<long long>(monoMs()));
+      std::fflush(stdout);
+    });
+  }
+  void keyed() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (keyedAt_) return;
+      keyedAt_ = std::chrono::steady_clock::now();
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::optional<std::chrono::steady_clock::time_point> keyedAt_;
+  bool quit_ = false;
+  std::thread t_;
+};
+
 // A script row: the keying service as in the stalled rows, and one command
 // a line from the parent, each answered by a line:
 //   write NAME MS HZ   a tone file in the program folder     -> "written"
@@ -386,6 +440,11 @@ int runStart(const QString& folder) {
 //   pos MS / ppos MS   waits until the message's / the prompt's position
 //                      reaches MS                              -> "pos POSITION"
 //   state              "repeat armed" (tmrRepeat or PhoneRepeat) and "on air"
+//   stopserver PID MS  the process PID (the sound server) stopped MS ms
+//                      after the next keying, timed here rather than by the
+//                      parent, which reads of the keying late on a busy
+//                      machine                                 -> "armed",
+//                      then "server stopped MS_AFTER_THE_KEYING" at the stop
 //   end                the service ended                      -> "worst loop gap", "ended"
 // Besides: "RTS 1|0" at each change of PTT, "told ..." for what the
 // operator is told, and "repeat fired" when the F1 repeat comes.
@@ -409,6 +468,7 @@ int runScript(const QString& folder) {
     (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
     say("over");
   };
+  ServerStopper stopper;  // "stopserver"'s
   sinceRequest.start();
   say("ready for commands");
   for (;;) {
@@ -470,6 +530,13 @@ int runScript(const QString& folder) {
       AudioPlayer& p = verb == "pos" ? keyer.player() : svc->voiceNav->player();
       (void)QTest::qWaitFor([&] { return p.positionMs() >= ms; }, 10000);
       say("pos", p.positionMs());
+    } else if (verb == "stopserver") {
+      long long pid = 0;
+      int ms = 0;
+      in >> pid >> ms;
+      stopper.arm(static_cast<pid_t>(pid), ms);
+      t.port->keyed = [&stopper] { stopper.keyed(); };
+      say("armed");
     } else if (verb == "state") {
       say("repeat armed", keyer.tmrRepeat.isActive() || state.PhoneRepeat != 0 ? 1 : 0);
       say("on air", svc->voiceOnAir() ? 1 : 0);
@@ -687,7 +754,16 @@ class PulseServer {
     ::close(fd);
     return ok;
   }
+  qint64 pid() const { return p.processId(); }
   void stop() { ::kill(static_cast<pid_t>(p.processId()), SIGSTOP); }
+  // Whether it is stopped now (its state in /proc).
+  bool stopped() const {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(p.processId()));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype at = stat.lastIndexOf(')');
+    return at >= 0 && stat.mid(at + 2, 1) == "T";
+  }
   void resume() { ::kill(static_cast<pid_t>(p.processId()), SIGCONT); }
   // SIGKILL ends a stopped process too.
   void kill9() {
@@ -1523,27 +1599,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
 
 // The server stopped just after it took F1's stream (15 to 40 ms after
-// PTT, which is keyed as the stream is taken): PTT released within the start
-// allowance, and the operator told. The allowance counts from the keying
-// while the position has moved at most once; a server stopped this early
-// has often taken the first buffers, so the position may still move twice
-// in the first half second (seen, stopped 30 ms after PTT: PTT off 2490 to
-// 2528 ms after the keying), and the count then runs from that last move.
-constexpr qint64 kStoppedEarlyOffMs = 2800;
+// PTT, which is keyed as the stream is taken): PTT released within 2.1 s of
+// the keying, and the operator told. A server stopped this early has often
+// taken the first buffers, so the position still moves in the first half
+// second (the player's clock running through them) and then rests, as a
+// healthy slow start's does, or now and then runs on to the sound's end;
+// the helper's own questions to the server tell the two apart. The child
+// stops the server, timed from the keying (stopserver).
 class StoppedAfterReady : public ScriptRow<int> {};
 
 TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
   Child& child = *script;
   ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
+  // The helper settled, as the program's is by a first key (it starts the
+  // helper at its own start): its own line to the server is up.
+  child.pump(300);
+  ASSERT_GE(child.command("stopserver " + std::to_string(server.pid()) + " " + std::to_string(GetParam()), "armed"), 0)
+      << child.all();
   ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
   const qint64 keyed = child.mono;
-  while (monoMs() < keyed + GetParam()) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  server.stop();
-  const qint64 stopped = monoMs() - keyed;
+  const qint64 stopped = child.waitFor("server stopped", 2000);
+  ASSERT_GE(stopped, 0) << child.all();
   ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
   const qint64 off = child.mono - keyed;
-  EXPECT_LE(stopped, 40) << "the server was stopped late: the row did not run as meant\n" << child.all();
-  EXPECT_LE(off, kStoppedEarlyOffMs) << "PTT held " << off << " ms after its keying\n" << child.all();
+  ASSERT_TRUE(server.stopped()) << "the server went on: the row did not run as meant\n" << child.all();
+  EXPECT_LE(stopped, 45) << "the server was stopped late: the row did not run as meant\n" << child.all();
+  EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
   child.pump(300);
   const int told = child.find("told");
   EXPECT_GE(told, 0) << "not told\n" << child.all();
@@ -1556,7 +1637,7 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
             << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 30),
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 25, 40),
                          [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "ms"; });
 
 // Started with no server (nothing listens on its socket): F1 is told not
