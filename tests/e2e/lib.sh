@@ -412,6 +412,19 @@ confirm_station_and_focus_main() {
   focus_main
 }
 
+# The threads' stacks of the program and of its child processes (a sound
+# helper), added to stacks.txt in the scratch folder: where a program that
+# should have ended stands. Needs gdb; without it nothing is kept.
+keep_stacks() {
+  command -v gdb >/dev/null || return 0
+  local p
+  for p in $FD_PID $(pgrep -P "$FD_PID"); do
+    { echo "--- process $p: $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"
+      timeout 60 gdb -p "$p" -batch -ex 'thread apply all bt' 2>&1; } >>"$SCRATCH/stacks.txt"
+  done
+  log "stacks: $SCRATCH/stacks.txt"
+}
+
 # Waits (bounded) for the program to end; FD_RC is its status.
 wait_program_end() {
   timeout 20 bash -c "while kill -0 $FD_PID 2>/dev/null; do sleep 0.2; done" || fail "the program did not end"

@@ -132,7 +132,8 @@ kill -STOP "$PULSE_PID"
 # ---- File > Exit, the server stopped ----
 EXIT_AT=$(now_ms)
 keys alt+f e
-within_ms "$EXIT_AT" 3000 bash -c "! kill -0 $FD_PID 2>/dev/null" || fail "the program had not ended 3 s after File > Exit"
+within_ms "$EXIT_AT" 3000 bash -c "! kill -0 $FD_PID 2>/dev/null" ||
+  { keep_stacks; fail "the program had not ended 3 s after File > Exit"; }
 log "program ended $(($(now_ms) - EXIT_AT)) ms after Alt+F"
 wait "$FD_PID"
 FD_RC=$?
@@ -144,9 +145,12 @@ helpers_gone() { ! pgrep -f -- "$PROG/fieldday --sound-helper" >/dev/null; }
 wait_for 2 helpers_gone || fail "a sound helper outlived the program: $(pgrep -af -- --sound-helper)"
 
 # ---- each signal with a message keyed and the server stopped ----
-# Sends signal $1 to the program and prints the monotonic clock (the shim's) of the sending, in ns.
+# Sends signal $1 to the program and prints the monotonic clock (the shim's)
+# of the sending, in ns, and the wall clock's ms as now_ms gives them: the
+# signal's own start-up (python's, 0.3-0.4 s on two busy cores) is told apart
+# from the program's end.
 signal_at() { python3 -c 'import os, signal, sys, time
-t = time.monotonic_ns(); os.kill(int(sys.argv[2]), getattr(signal, "SIG" + sys.argv[1])); print(t)' "$1" "$FD_PID"; }
+t = time.monotonic_ns(); w = time.time_ns() // 1000000; os.kill(int(sys.argv[2]), getattr(signal, "SIG" + sys.argv[1])); print(t, w)' "$1" "$FD_PID"; }
 for sig in TERM HUP INT; do
   kill -CONT "$PULSE_PID"
   start_program FD_MODEM_LOG="$MODEM" LD_PRELOAD="$SHIM" PULSE_SERVER="unix:$SHORT/pulse"
@@ -157,8 +161,9 @@ for sig in TERM HUP INT; do
   kill -STOP "$PULSE_PID"
   cp "$PROG/fdpref.dat" "$SCRATCH/fdpref.before"
   SIG_AT=$(now_ms)
-  SENT_NS=$(signal_at "$sig")
-  within_ms "$SIG_AT" 3000 bash -c "! kill -0 $FD_PID 2>/dev/null" || fail "the program had not ended 3 s after SIG$sig"
+  read -r SENT_NS SENT_AT < <(signal_at "$sig")
+  within_ms "$SIG_AT" 3000 bash -c "! kill -0 $FD_PID 2>/dev/null" ||
+    { keep_stacks; fail "the program had not ended 3 s after SIG$sig (sent $((SENT_AT - SIG_AT)) ms into them)"; }
   ENDED=$(($(now_ms) - SIG_AT))
   wait "$FD_PID"
   FD_RC=$?
@@ -171,7 +176,7 @@ for sig in TERM HUP INT; do
   [ "$(grep -c '' "$PROG/fdlog.dat")" -eq 2 ] || fail "SIG$sig: fdlog.dat changed: $(cat "$PROG/fdlog.dat")"
   ls "$PROG" | grep -q '^core' && fail "SIG$sig: a core file was left"
   wait_for 2 helpers_gone || fail "SIG$sig: a sound helper outlived the program: $(pgrep -af -- --sound-helper)"
-  log "SIG$sig: DTR off $OFF_MS ms after the signal, the program ended in $ENDED ms, status 0"
+  log "SIG$sig: sent in $((SENT_AT - SIG_AT)) ms; DTR off $OFF_MS ms after the signal, the program ended in $ENDED ms, status 0"
 done
 log "PASS: a contact logged with the sound server stopped, no prompt on the air, Esc, Exit and the signals at once"
 exit 0
