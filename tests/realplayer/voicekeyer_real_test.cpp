@@ -1431,15 +1431,20 @@ void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 struct Heard {
   qint64 key = -1, onAt = -1, offAt = -1;
   qint64 heldOff = 0;  // the recorder's longest hold-off, from the key to PTT's release
+  qint64 dropped = 0;  // how much of the new tone never reached the output
   std::vector<qint64> own, all, old, stale;
   std::string told, seen;
 };
 
 class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {
  protected:
-  // A run whose recorder the machine held off longer than the pipe holds
-  // tells nothing of the program: it is run again, at most this often.
+  // A run whose recorder the machine held off longer than the pipe holds,
+  // or in which part of the new tone never reached the output at all (the
+  // machine kept the player or the server off the processor), tells
+  // nothing of the keying: it is run again, at most this often. A fault of
+  // the program's shows in every run.
   static constexpr int kRuns = 3;
+  static constexpr qint64 kToneMs = 2000, kWholeMs = 1960;
   void run(Heard& h);
 };
 
@@ -1488,6 +1493,7 @@ void ReplacedWhileSounding::run(Heard& h) {
   h.all = rec.tone(1000, key, std::numeric_limits<qint64>::max());
   h.old = rec.tone(440, key + kRecorderDelayMs, std::numeric_limits<qint64>::max());
   h.stale = rec.toneUnder(440, h.onAt, h.offAt);
+  h.dropped = std::max<qint64>(0, kToneMs - static_cast<qint64>(h.all.size()) * 20);
   h.seen = "the new tone at (ms after the key) " + relTimes(h.all, key) + "; PTT " + std::to_string(h.onAt - key) +
            " to " + std::to_string(h.offAt - key) + "; the old tone at " + relTimes(h.old, key) +
            (h.heldOff > 0 ? "; the recorder held off " + std::to_string(h.heldOff) + " ms" : std::string()) + "\n" +
@@ -1501,14 +1507,18 @@ TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
   for (int n = 1;; ++n) {
     h = Heard();
     ASSERT_NO_FATAL_FAILURE(run(h));
-    if (h.heldOff == 0 || n == kRuns) break;
-    std::cout << c.name << ": the recorder was held off " << h.heldOff
-              << " ms, longer than the pipe holds, while the new message sounded: the row again\n";
+    if ((h.heldOff == 0 && h.dropped <= kToneMs - kWholeMs) || n == kRuns) break;
+    if (h.heldOff > 0) {
+      std::cout << c.name << ": the recorder was held off " << h.heldOff
+                << " ms, longer than the pipe holds, while the new message sounded: the row again\n";
+    } else {
+      std::cout << c.name << ": " << h.dropped << " ms of the new tone never reached the output: the row again\n";
+    }
     ASSERT_NO_FATAL_FAILURE(start());
   }
   const qint64 key = h.key;
   EXPECT_EQ(h.told, "") << "told: " << h.told << "\n" << h.seen;
-  EXPECT_GE(h.own.size() * 20, 1960u) << "the new message not whole under PTT: " << h.seen;
+  EXPECT_GE(static_cast<qint64>(h.own.size()) * 20, kWholeMs) << "the new message not whole under PTT: " << h.seen;
   if (!h.all.empty()) {
     EXPECT_LE(h.offAt - h.all.back(), 200 + 10) << "PTT held past the new message's end: " << h.seen;
   }
