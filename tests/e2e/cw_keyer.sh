@@ -70,27 +70,62 @@ log "DTR and RTS cleared at open"
 # ---- F1 in mode CW ----
 timeout 10 xdotool windowactivate --sync "$MID" || fail "cannot activate the main window"
 sleep 0.3
-: >"$MODEM"
-key F1
-# "CQ DE W1AW" at 25 WPM is 150 units of 48 ms: about 7 s.
-wait_for 20 bash -c "[ \$(wc -l <'$MODEM') -gt 100 ] && sleep 1.5 && [ \$(( \$(date +%s) - \$(stat -c %Y '$MODEM') )) -ge 1 ]" ||
-  fail "the message was not keyed"
-GOT=$(rts_text 48)
 WANT="-.-. --.- / -.. . / .-- .---- .- .--"
 # The gaps are where events run: on a loaded machine one may grow by a unit
 # or two, so the elements are compared in order and the gaps only logged.
 elements() { echo "$1" | tr -d ' /'; }
-[ "$(elements "$GOT")" = "$(elements "$WANT")" ] || fail "RTS decodes to '$GOT', not '$WANT'"
+# GOT's elements against WANT's (against as many of them as GOT has with
+# "prefix"): "same"; "stretched" where they differ only by a dot read as a
+# dash, which a key-up held back by the machine makes (a dot is 48 ms, a
+# dash from 96 ms); else "differs".
+compare_elements() {
+  awk -v got="$(elements "$1")" -v want="$(elements "$2")" -v prefix="${3:-}" 'BEGIN {
+    if (prefix != "") want = substr(want, 1, length(got))
+    if (got == want) { print "same"; exit }
+    if (length(got) != length(want)) { print "differs"; exit }
+    for (i = 1; i <= length(got); i++) {
+      g = substr(got, i, 1); w = substr(want, i, 1)
+      if (g != w && !(w == "." && g == "-")) { print "differs"; exit }
+    }
+    print "stretched" }'
+}
+# Clears the record, runs ACTION and sets GOT to what RTS keyed; again, at
+# most three times in all, while it differs from WANT (as many elements of
+# it as were keyed, with "prefix") only by a stretched dot. A wrong element
+# fails at once with WHAT.
+key_and_compare() {
+  local action=$1 mode=$2 what=$3 tries=0
+  while :; do
+    tries=$((tries + 1))
+    : >"$MODEM"
+    $action
+    GOT=$(rts_text 48)
+    case "$(compare_elements "$GOT" "$WANT" "$mode")" in
+      same) return 0 ;;
+      stretched) [ "$tries" -lt 3 ] || fail "$what ('$GOT'; '$WANT' sent), three times"
+                 log "a dot stretched to a dash ('$GOT'): keyed again" ;;
+      *) fail "$what ('$GOT'; '$WANT' sent)" ;;
+    esac
+  done
+}
+f1_whole() {
+  key F1
+  # "CQ DE W1AW" at 25 WPM is 150 units of 48 ms: about 7 s.
+  wait_for 20 bash -c "[ \$(wc -l <'$MODEM') -gt 100 ] && sleep 1.5 && [ \$(( \$(date +%s) - \$(stat -c %Y '$MODEM') )) -ge 1 ]" ||
+    fail "the message was not keyed"
+}
+key_and_compare f1_whole "" "RTS decodes to another message"
 log "F1 keyed on RTS: $GOT"
 
 # ---- Esc stops after the current character ----
-: >"$MODEM"
-key F1
-sleep 1
-key Escape
-sleep 2
-GOT=$(rts_text 48)
-case "$(elements "$WANT")" in "$(elements "$GOT")"*) ;; *) fail "Esc: '$GOT' is not a start of the message" ;; esac
+f1_then_esc() {
+  key F1
+  sleep 1
+  key Escape
+  sleep 2
+}
+key_and_compare f1_then_esc prefix "Esc: what was keyed is not a start of the message"
+[ -n "$(elements "$GOT")" ] || fail "Esc: nothing was keyed in the second before it"
 [ "$(elements "$GOT" | wc -c)" -lt "$(elements "$WANT" | wc -c)" ] || fail "Esc did not stop the message"
 # The last line change is a key-up: Esc ended the character whole.
 [ "$(awk '$3 == 4 {l = $2} END {print l}' "$MODEM")" = "BIC" ] || fail "RTS left on after Esc"
