@@ -1749,32 +1749,48 @@ INSTANTIATE_TEST_SUITE_P(
 class StoppedAfterReady : public ScriptRow<int> {};
 
 TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
-  Child& child = *script;
-  ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
-  // The helper settled, as the program's is by a first key (it starts the
-  // helper at its own start): its own line to the server is up.
-  child.pump(300);
-  ASSERT_GE(child.command("stopserver " + std::to_string(server.pid()) + " " + std::to_string(GetParam()), "armed"), 0)
-      << child.all();
-  ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
-  const qint64 keyed = child.mono;
-  const qint64 stopped = child.waitFor("server stopped", 2000);
-  ASSERT_GE(stopped, 0) << child.all();
-  ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
-  const qint64 off = child.mono - keyed;
-  ASSERT_TRUE(server.stopped()) << "the server went on: the row did not run as meant\n" << child.all();
-  EXPECT_LE(stopped, 45) << "the server was stopped late: the row did not run as meant\n" << child.all();
-  EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
-  child.pump(300);
-  const int told = child.find("told");
-  EXPECT_GE(told, 0) << "not told\n" << child.all();
-  // The end (what Exit and the signals run) with the server still stopped: at once.
-  const qint64 ended = child.command("end", "ended");
-  EXPECT_GE(ended, 0) << child.all();
-  EXPECT_LT(ended, 500) << "the end waited\n" << child.all();
-  server.resume();
-  std::cout << "server stopped " << stopped << " ms after PTT: PTT off " << off << " ms after its keying, told \""
-            << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
+  for (int run = 1;; ++run) {
+    if (run > 1) {
+      server.resume();
+      start();
+      if (HasFatalFailure()) return;
+    }
+    Child& child = *script;
+    ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
+    // The helper settled, as the program's is by a first key (it starts the
+    // helper at its own start): its own line to the server is up.
+    child.pump(300);
+    ASSERT_GE(child.command("stopserver " + std::to_string(server.pid()) + " " + std::to_string(GetParam()), "armed"), 0)
+        << child.all();
+    ASSERT_GE(child.command("press 1 two.wav", "RTS 1"), 0) << child.all();
+    const qint64 keyed = child.mono;
+    const qint64 stopped = child.waitFor("server stopped", 2000);
+    ASSERT_GE(stopped, 0) << child.all();
+    ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
+    const qint64 off = child.mono - keyed;
+    // A stop that the machine delayed past the moment, or that did not hold,
+    // is not the row: it runs again, at most kStallRuns runs in all.
+    const bool stillStopped = server.stopped();
+    if ((!stillStopped || stopped > 45) && run < kStallRuns) {
+      std::cout << "the server stopped " << stopped << " ms after PTT" << (stillStopped ? "" : " and went on")
+                << ": the row did not run as meant; run again\n";
+      continue;
+    }
+    ASSERT_TRUE(stillStopped) << "the server went on: the row did not run as meant\n" << child.all();
+    EXPECT_LE(stopped, 45) << "the server was stopped late: the row did not run as meant\n" << child.all();
+    EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
+    child.pump(300);
+    const int told = child.find("told");
+    EXPECT_GE(told, 0) << "not told\n" << child.all();
+    // The end (what Exit and the signals run) with the server still stopped: at once.
+    const qint64 ended = child.command("end", "ended");
+    EXPECT_GE(ended, 0) << child.all();
+    EXPECT_LT(ended, 500) << "the end waited\n" << child.all();
+    server.resume();
+    std::cout << "server stopped " << stopped << " ms after PTT: PTT off " << off << " ms after its keying, told \""
+              << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
+    break;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 25, 40),
