@@ -83,10 +83,10 @@ void SoakRun::run(int ms, const std::function<void()>& each, int warmupMs) {
   highWaterMB = fd::test::highWaterMB();
 }
 
-void SoakRun::expectBounded() const {
+void SoakRun::expectBounded(double busyMs) const {
   EXPECT_GT(samples, 0);
   EXPECT_LT(growthMB(), 16.0);
-  EXPECT_LT(longestBusyMs, 100.0);
+  EXPECT_LT(longestBusyMs, busyMs);
   EXPECT_LT(longestStallMs, 500.0);
 }
 

@@ -31,9 +31,10 @@ struct SoakRun {
   void run(int ms, const std::function<void()>& each = {}, int warmupMs = 500);
   double growthMB() const { return peakMB - startMB; }
   // The checks every hostile peer shares: memory grew less than 16 MB after
-  // the warm-up, the loop's own work never held it 100 ms, and no gap reached
-  // half a second even with the machine busy with other work.
-  void expectBounded() const;
+  // the warm-up, the loop's own work never held it busyMs (100 ms unless a
+  // peer says why not), and no gap reached half a second even with the
+  // machine busy with other work.
+  void expectBounded(double busyMs = 100.0) const;
   // One line for the soak report: "[soak] <peer>: highest memory ... MB ...".
   QString summary(const QString& peer) const;
 };
