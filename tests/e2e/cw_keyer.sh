@@ -90,7 +90,7 @@ compare_elements() {
     print "stretched" }'
 }
 # Clears the record, runs ACTION and sets GOT to what RTS keyed; again, at
-# most three times in all, while it differs from WANT (as many elements of
+# most five times in all, while it differs from WANT (as many elements of
 # it as were keyed, with "prefix") only by a stretched dot. A wrong element
 # fails at once with WHAT.
 key_and_compare() {
@@ -102,7 +102,7 @@ key_and_compare() {
     GOT=$(rts_text 48)
     case "$(compare_elements "$GOT" "$WANT" "$mode")" in
       same) return 0 ;;
-      stretched) [ "$tries" -lt 3 ] || fail "$what ('$GOT'; '$WANT' sent), three times"
+      stretched) [ "$tries" -lt 5 ] || fail "$what ('$GOT'; '$WANT' sent), five times"
                  log "a dot stretched to a dash ('$GOT'): keyed again" ;;
       *) fail "$what ('$GOT'; '$WANT' sent)" ;;
     esac

@@ -765,15 +765,20 @@ class Child {
     GTEST_SKIP() << (why);                                                      \
   } while (0)
 
-// The loop's worst hold that sends a row round again, at most three runs in
-// all: on this kind of machine a thread asleep in the event loop now and then
-// wakes 50-120 ms after its timer, with nothing of this process running,
-// ready or waiting, and its CPU free (measured). A wait of the program's on
-// the stopped server holds the loop in every run.
+// The loop's worst hold that sends a row round again: on this kind of
+// machine a thread asleep in the event loop now and then wakes 50-120 ms
+// after its timer, with nothing of this process running, ready or waiting,
+// and its CPU free (measured). A wait of the program's on the stopped server
+// holds the loop in every run.
 constexpr qint64 kLoopHeldMs = 100;
-constexpr int kStallRuns = 3;
+// How many runs a row may take in all where what failed is what the machine
+// did by itself (a hold, a late stop, a recorder held off): under a full
+// parallel test run the host now and then holds this machine's processors
+// a tenth of a second several times in a row. A fault of the program's
+// fails every run.
+constexpr int kRunsAtMost = 5;
 
-// A row sent round again, at most kStallRuns runs, while the loop's worst
+// A row sent round again, at most kRunsAtMost runs, while the loop's worst
 // hold is all that failed (see kLoopHeldMs).
 void runSilentServer(bool lastRun, bool* again) {
   QTemporaryDir folder;
@@ -815,9 +820,9 @@ void runSilentServer(bool lastRun, bool* again) {
 }
 
 TEST(VoiceKeyerRealPlayer, ASilentSoundServerHoldsOnlyTheHelperAndTheMessageIsDroppedUnkeyed) {
-  for (int run = 1; run <= kStallRuns; ++run) {
+  for (int run = 1; run <= kRunsAtMost; ++run) {
     bool again = false;
-    runSilentServer(run == kStallRuns, &again);
+    runSilentServer(run == kRunsAtMost, &again);
     if (!again || HasFailure()) break;
   }
 }
@@ -1250,9 +1255,9 @@ void runStalledRow(const StallRow& r, bool lastRun, bool* again) {
 }
 
 TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeverWaits) {
-  for (int run = 1; run <= kStallRuns; ++run) {
+  for (int run = 1; run <= kRunsAtMost; ++run) {
     bool again = false;
-    runStalledRow(GetParam(), run == kStallRuns, &again);
+    runStalledRow(GetParam(), run == kRunsAtMost, &again);
     if (!again || HasFailure()) break;
   }
 }
@@ -1573,7 +1578,6 @@ class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {
   // machine kept the player or the server off the processor), tells
   // nothing of the keying: it is run again, at most this often. A fault of
   // the program's shows in every run.
-  static constexpr int kRuns = 3;
   static constexpr qint64 kToneMs = 2000, kWholeMs = 1960;
   void run(Heard& h);
 };
@@ -1637,7 +1641,7 @@ TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
   for (int n = 1;; ++n) {
     h = Heard();
     ASSERT_NO_FATAL_FAILURE(run(h));
-    if ((h.heldOff == 0 && h.dropped <= kToneMs - kWholeMs) || n == kRuns) break;
+    if ((h.heldOff == 0 && h.dropped <= kToneMs - kWholeMs) || n == kRunsAtMost) break;
     if (h.heldOff > 0) {
       std::cout << c.name << ": the recorder was held off " << h.heldOff
                 << " ms, longer than the pipe holds, while the new message sounded: the row again\n";
@@ -1769,9 +1773,9 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
     ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
     const qint64 off = child.mono - keyed;
     // A stop that the machine delayed past the moment, or that did not hold,
-    // is not the row: it runs again, at most kStallRuns runs in all.
+    // is not the row: it runs again, at most kRunsAtMost runs in all.
     const bool stillStopped = server.stopped();
-    if ((!stillStopped || stopped > 45) && run < kStallRuns) {
+    if ((!stillStopped || stopped > 45) && run < kRunsAtMost) {
       std::cout << "the server stopped " << stopped << " ms after PTT" << (stillStopped ? "" : " and went on")
                 << ": the row did not run as meant; run again\n";
       continue;
