@@ -354,19 +354,22 @@ class Helper {
   // The player stopped, its stream given back with `close`; its signals no
   // longer reach us, so that a stop of ours is never taken for a failure.
   void silence(bool close) {
-    poll_.stop();
-    loading_ = false;
-    loadWatch_.stop();
+    stopWatching();
     if (!player_) return;
     QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
     if (player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
     if (close && !player_->source().isEmpty()) player_->setSource(QUrl());
   }
 
-  void finish() {
+  // The sound's position reports and the load's watch end.
+  void stopWatching() {
     poll_.stop();
     loading_ = false;
     loadWatch_.stop();
+  }
+
+  void finish() {
+    stopWatching();
     ping_.end();
     if (current_ >= 0) report("end " + QByteArray::number(current_));
     current_ = -1;
@@ -375,9 +378,7 @@ class Helper {
   void fail(const char* why, const QString& what) {
     if (current_ < 0) return;
     std::fprintf(stderr, "sound helper: %s: %s\n", qPrintable(path_), qPrintable(what));
-    poll_.stop();
-    loading_ = false;
-    loadWatch_.stop();
+    stopWatching();
     ping_.end();
     report("fail " + QByteArray::number(current_) + ' ' + why);
     current_ = -1;

@@ -66,6 +66,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <mutex>
@@ -778,6 +779,16 @@ constexpr qint64 kLoopHeldMs = 100;
 // fails every run.
 constexpr int kRunsAtMost = 5;
 
+// Runs a row again, at most kRunsAtMost runs in all, while it says that
+// what failed was the machine's (`again`) and nothing else failed.
+void runWhileTheMachineFailsIt(const std::function<void(bool lastRun, bool* again)>& row) {
+  for (int run = 1; run <= kRunsAtMost; ++run) {
+    bool again = false;
+    row(run == kRunsAtMost, &again);
+    if (!again || ::testing::Test::HasFailure()) break;
+  }
+}
+
 // A row sent round again, at most kRunsAtMost runs, while the loop's worst
 // hold is all that failed (see kLoopHeldMs).
 void runSilentServer(bool lastRun, bool* again) {
@@ -820,11 +831,7 @@ void runSilentServer(bool lastRun, bool* again) {
 }
 
 TEST(VoiceKeyerRealPlayer, ASilentSoundServerHoldsOnlyTheHelperAndTheMessageIsDroppedUnkeyed) {
-  for (int run = 1; run <= kRunsAtMost; ++run) {
-    bool again = false;
-    runSilentServer(run == kRunsAtMost, &again);
-    if (!again || HasFailure()) break;
-  }
+  runWhileTheMachineFailsIt(runSilentServer);
 }
 
 // A private pulseaudio on a socket of its own or the one given, its one sink
@@ -1255,11 +1262,8 @@ void runStalledRow(const StallRow& r, bool lastRun, bool* again) {
 }
 
 TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeverWaits) {
-  for (int run = 1; run <= kRunsAtMost; ++run) {
-    bool again = false;
-    runStalledRow(GetParam(), run == kRunsAtMost, &again);
-    if (!again || HasFailure()) break;
-  }
+  const StallRow& r = GetParam();
+  runWhileTheMachineFailsIt([&r](bool lastRun, bool* again) { runStalledRow(r, lastRun, again); });
 }
 
 std::vector<StallRow> stallRows() {
