@@ -1,8 +1,9 @@
 // A radio that babbles: random bytes at 56000 baud for FD_SOAK_SECONDS on a
 // socat pseudo-terminal pair, against the real rig window polling it every
 // 50 ms. The window keeps polling and taking every byte, memory stays flat,
-// the event loop is never held 100 ms (SoakRun::expectBounded), and once the
-// noise stops the radio's real answer reaches the log.
+// the event loop is never held a quarter second by the program's own work
+// (SoakRun::expectBounded), and once the noise stops the radio's real
+// answer reaches the log.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

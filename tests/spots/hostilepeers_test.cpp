@@ -1,10 +1,10 @@
 // Hostile peers against the real spotting window, each for FD_SOAK_SECONDS:
 // a telnet cluster that floods bytes without ever ending a line, and an AGW
 // engine that announces a 4 GB frame and then streams. Memory stays flat,
-// the event loop is never held 100 ms by the program's own work (half a
-// second for the cluster's flood, which Qt's text layout of the monitor
-// now and then takes longer over; SoakRun::expectBounded), and afterwards
-// the link carries a spot again.
+// the event loop is never held a quarter second by the program's own work
+// (half a second for the cluster's flood, which Qt's text layout of the
+// monitor now and then takes longer over; SoakRun::expectBounded), and
+// afterwards the link carries a spot again.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>

@@ -31,10 +31,12 @@ struct SoakRun {
   void run(int ms, const std::function<void()>& each = {}, int warmupMs = 500);
   double growthMB() const { return peakMB - startMB; }
   // The checks every hostile peer shares: memory grew less than 16 MB after
-  // the warm-up, the loop's own work never held it busyMs (100 ms unless a
-  // peer says why not), and no gap reached half a second even with the
-  // machine busy with other work.
-  void expectBounded(double busyMs = 100.0) const;
+  // the warm-up, the loop's own work never held it busyMs (a quarter second
+  // unless a peer says why not), and no gap reached half a second even with
+  // the machine busy with other work. The work of one turn is what came
+  // while the loop last waited: a peer's 21-52 ms alone here reached 112 ms
+  // in a full parallel test run, where the loop waits longer.
+  void expectBounded(double busyMs = 250.0) const;
   // One line for the soak report: "[soak] <peer>: highest memory ... MB ...".
   QString summary(const QString& peer) const;
 };
