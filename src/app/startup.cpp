@@ -166,19 +166,31 @@ std::unique_ptr<QLockFile> LockProgramFolder(const QString& folder) {
   if (signalArrived()) return nullptr;  // ended while the question was up
 
   QString reason;
+  bool taken = false;  // another copy on this computer took the log meanwhile
   errno = 0;
   const bool removed = lock->removeStaleLockFile();
   const int removeError = errno;
   // Gone meanwhile is as good as removed: the new lock decides.
   if (!removed && QFileInfo::exists(lockPath)) {
+    // A copy that answered the same question a moment sooner holds the new
+    // lock, which cannot be removed under it.
+    taken = readLockHolder(lockPath).runsHere;
     reason = removeError ? QString::fromLocal8Bit(std::strerror(removeError)) : QStringLiteral("unknown error");
   } else if (!lock->tryLock(0)) {
-    reason = lock->error() == QLockFile::LockFailedError
-                 ? QStringLiteral("another copy of the program took the log at that moment")
-             : lock->error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
-                                                           : QStringLiteral("unknown error");
+    taken = lock->error() == QLockFile::LockFailedError;
+    reason = lock->error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
+                                                         : QStringLiteral("unknown error");
+  } else {
+    return lock;
   }
-  if (reason.isEmpty()) return lock;
+  if (taken) {
+    dialogs().message(title,
+                      QStringLiteral("Another copy of the program took the log in %1 at that moment. "
+                                     "Nothing was changed.")
+                          .arg(shownFolder),
+                      Buttons::Ok);
+    return nullptr;
+  }
   dialogs().message(title,
                     QStringLiteral("The lock file %1 could not be removed: %2. Nothing was changed.")
                         .arg(QDir::toNativeSeparators(lockPath), reason),
@@ -208,9 +220,17 @@ frmVarikLogo::frmVarikLogo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
   Timer2.setInterval(1100);
   connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   connect(&Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
-  Timer1.start();
-  Timer2.start();
   Form_Load();
+}
+
+void frmVarikLogo::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // The logo's time counts from its showing: the boxes its load step may
+  // show come before it and must not use it up.
+  if (timersStarted_) return;
+  timersStarted_ = true;
+  Timer1.start();
+  if (!userPicture_) Timer2.start();
 }
 
 void frmVarikLogo::Form_Load() {
@@ -231,10 +251,7 @@ void frmVarikLogo::Form_Load() {
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setStyleSheet(QStringLiteral("background-color: black;"));
   userPicture_ = true;
-  Timer1.stop();
   Timer1.setInterval(2700);
-  Timer1.start();
-  Timer2.stop();
 }
 
 void frmVarikLogo::Image1_Click() { Timer1_Timer(); }
@@ -275,6 +292,7 @@ std::unique_ptr<Form1> frmSplash_Load(ProgramState& s, Services& sv) {
   QString base;
   GetDocumentsFolder(base, kCompany, kFieldDay);
   GetDocumentsFolder(base, kCompany, kShared);
+  if (signalArrived()) return nullptr;  // at an "Unable to create directory." box
   s.SharedDir = folders::localPath(base + kShared);
   s.FieldDayDir = folders::localPath(base + kFieldDay);
   // A kill inside a whole-file write leaves its temporary file behind.

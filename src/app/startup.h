@@ -30,7 +30,8 @@ void GetDocumentsFolder(QString& baseFolder, const QString& company, const QStri
 
 // The logo window shown while the program starts: the built-in logo, with
 // the banner after 1.1 s, closing after 1.9 s; or the user's "splash.jpg"
-// from the Shared folder for 2.7 s. A click closes it at once.
+// from the Shared folder for 2.7 s, counted from its showing. A click closes
+// it at once.
 class frmVarikLogo : public QDialog {
   Q_OBJECT
  public:
@@ -46,9 +47,13 @@ class frmVarikLogo : public QDialog {
   void Timer1_Timer();
   void Timer2_Timer();
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void Form_Load();
   bool userPicture_ = false;
+  bool timersStarted_ = false;
 };
 
 // Whether the window system the program would start on can be reached:

@@ -9,13 +9,17 @@
 #include <QMessageBox>
 
 #include "platform/forms.h"
+#include "platform/keylines.h"
 
 namespace fd {
 
 namespace {
-// In test mode a real box would wait for a click that never comes: report it
-// and answer as Cancel would.
-bool refusedInTests(const QString& what) {
+// A box that is not shown. After a signal, which ends the program, no box
+// comes up: it answers as a box that the signal closed does. In test mode a
+// real box would wait for a click that never comes: it is reported and
+// answers as Cancel would.
+bool notShown(const QString& what) {
+  if (signalArrived()) return true;
   if (!testMode()) return false;
   reportUnhandled(QStringLiteral("%1 shown with the real dialogs installed").arg(what));
   return true;
@@ -23,7 +27,8 @@ bool refusedInTests(const QString& what) {
 }  // namespace
 
 Answer QtDialogs::message(const QString& title, const QString& text, Buttons buttons, Answer onEscape, Icon icon) {
-  if (refusedInTests(QStringLiteral("message box \"%1\"").arg(title))) return Answer::Cancel;
+  if (notShown(QStringLiteral("message box \"%1\"").arg(title)))
+    return signalArrived() ? (buttons == Buttons::Ok ? Answer::Ok : Answer::No) : Answer::Cancel;
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title);
   box.setText(text);
@@ -50,7 +55,7 @@ Answer QtDialogs::message(const QString& title, const QString& text, Buttons but
 }
 
 QString QtDialogs::input(const QString& title, const QString& prompt, const QString& defaultAnswer) {
-  if (refusedInTests(QStringLiteral("input box \"%1\"").arg(title))) return {};
+  if (notShown(QStringLiteral("input box \"%1\"").arg(title))) return {};
   bool ok = false;
   const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
                                              QLineEdit::Normal, defaultAnswer, &ok);
@@ -58,19 +63,19 @@ QString QtDialogs::input(const QString& title, const QString& prompt, const QStr
 }
 
 std::optional<ColorValue> QtDialogs::chooseColor(ColorValue initial) {
-  if (refusedInTests(QStringLiteral("colour dialog"))) return std::nullopt;
+  if (notShown(QStringLiteral("colour dialog"))) return std::nullopt;
   const QColor c = QColorDialog::getColor(toQColor(initial), QApplication::activeWindow());
   if (!c.isValid()) return std::nullopt;
   return fromQColor(c);
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& folder, const QString& filter) {
-  if (refusedInTests(QStringLiteral("open dialog \"%1\"").arg(title))) return {};
+  if (notShown(QStringLiteral("open dialog \"%1\"").arg(title))) return {};
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& path, const QString& filter) {
-  if (refusedInTests(QStringLiteral("save dialog \"%1\"").arg(title))) return {};
+  if (notShown(QStringLiteral("save dialog \"%1\"").arg(title))) return {};
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter);
 }
 
@@ -82,6 +87,7 @@ void ScriptedDialogs::unscripted(const QString& what) {
 
 Answer ScriptedDialogs::message(const QString& title, const QString& text, Buttons buttons, Answer onEscape,
                                 Icon icon) {
+  if (signalArrived()) return buttons == Buttons::Ok ? Answer::Ok : Answer::No;  // as the real boxes
   shown.append({QStringLiteral("message"), title, text,
                 buttons == Buttons::YesNoDefaultNo ? QStringLiteral("No") : QString(), {}, icon});
   if (whileShown) whileShown(Shown(shown.back()));  // a copy: what runs may show more boxes
@@ -96,6 +102,7 @@ Answer ScriptedDialogs::message(const QString& title, const QString& text, Butto
 }
 
 QString ScriptedDialogs::input(const QString& title, const QString& prompt, const QString& defaultAnswer) {
+  if (signalArrived()) return {};
   shown.append({QStringLiteral("input"), title, prompt, defaultAnswer, {}});
   if (inputs.empty()) {
     unscripted(QStringLiteral("input box \"%1\"").arg(title));
@@ -107,6 +114,7 @@ QString ScriptedDialogs::input(const QString& title, const QString& prompt, cons
 }
 
 std::optional<ColorValue> ScriptedDialogs::chooseColor(ColorValue initial) {
+  if (signalArrived()) return std::nullopt;
   shown.append({QStringLiteral("color"), {}, {}, QString::number(initial), {}});
   if (colors.empty()) {
     unscripted(QStringLiteral("colour dialog"));
@@ -118,6 +126,7 @@ std::optional<ColorValue> ScriptedDialogs::chooseColor(ColorValue initial) {
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString& folder, const QString& filter) {
+  if (signalArrived()) return {};
   shown.append({QStringLiteral("open"), title, folder, {}, filter});
   if (files.empty()) {
     unscripted(QStringLiteral("open dialog \"%1\"").arg(title));
@@ -129,6 +138,7 @@ QString ScriptedDialogs::openFile(const QString& title, const QString& folder, c
 }
 
 QString ScriptedDialogs::saveFile(const QString& title, const QString& path, const QString& filter) {
+  if (signalArrived()) return {};
   shown.append({QStringLiteral("save"), title, path, {}, filter});
   if (files.empty()) {
     unscripted(QStringLiteral("save dialog \"%1\"").arg(title));

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/keylines.h"
+
 namespace fd {
 
 void setDialogFrame(QWidget* dialog) {
@@ -159,7 +161,8 @@ void reportUnhandled(const QString& what) {
 }
 
 void showModal(QWidget* window) {
-  if (!window) return;
+  // A signal ends the program: no window waits for the operator after it.
+  if (!window || signalArrived()) return;
   // A window already waiting in a modal loop is only brought forward: a second
   // loop on it would return into a window the first loop still owns.
   static QList<QPointer<QWidget>> running;

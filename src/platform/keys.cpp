@@ -101,6 +101,10 @@ int charCode(const QKeyEvent* e) {
   return c;
 }
 
+bool repeatedFunctionKey(const QKeyEvent* e) {
+  return e->isAutoRepeat() && e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24;
+}
+
 bool isFieldFocusReason(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
@@ -117,6 +121,7 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event) {
   // previewed where it started and must not run the window's hot keys twice.
   if (watched != QApplication::focusWidget()) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
+  if (repeatedFunctionKey(ke)) return true;
   int code = virtualKey(ke), shift = shiftState(ke);
   preview_->previewKeyDown(code, shift);
   int ascii = charCode(ke);
@@ -155,6 +160,7 @@ bool isEditKey(const QKeyEvent* e) {
 }  // namespace
 
 void KeyBox::keyPressEvent(QKeyEvent* e) {
+  if (repeatedFunctionKey(e)) return;
   int code = virtualKey(e), shift = shiftState(e);
   const int produced = charCode(e);
   keyDown(code, shift);

@@ -19,6 +19,11 @@ inline constexpr int Up = 38, Down = 40, F1 = 112, F10 = 121, F12 = 123, F13 = 1
 int virtualKey(const QKeyEvent* e);   // 0 when the key has no virtual code we use
 int shiftState(const QKeyEvent* e);
 int charCode(const QKeyEvent* e);     // 0 when the key produces no character
+// A function key held down acts once, as one press: its auto-repeated
+// presses are used up unseen (a held F-key would otherwise restart its
+// message at every repeat, keying the transmitter over silence). Every
+// other key keeps its repeat.
+bool repeatedFunctionKey(const QKeyEvent* e);
 
 // A window that sees every key first.
 class KeyPreview {

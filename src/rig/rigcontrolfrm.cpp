@@ -13,6 +13,7 @@
 
 #include "core/windowrules.h"
 #include "platform/forms.h"
+#include "platform/keylines.h"
 #include "platform/platform.h"
 #include "rig/frmfrequencytest.h"
 #include "rig/readback.h"
@@ -364,6 +365,7 @@ void RigControlfrm::OpenRigPort() {
                                    "the settings that you have selected are invalid.  Please select another "
                                    "combination or choose None for your rig selection."),
                     Buttons::Ok, Icon::Information);
+  if (signalArrived()) return;  // the box closed by a signal: the program ends, nothing to correct
   if (!isVisible()) showModal(this);  // at start-up: let the operator correct it
 }
 

@@ -196,6 +196,32 @@ TEST_F(OneCopy, ALockThatCannotBeRemovedIsLeftAndTheStartEnds) {
   EXPECT_EQ(folderState(dir.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
 
+// Two copies both asked about the same foreign lock, and the other one said
+// Yes a moment sooner: it holds the new lock while this one's question is
+// up. This one is told that, in those words, and ends with nothing changed.
+TEST_F(OneCopy, TheLoserOfATakeOverIsToldAnotherCopyTookTheLog) {
+  writeFile(".fieldday.lock", "4242\nfieldday\nfd-laptop\n0123456789abcdef0123456789abcdef\n\n");
+  QLockFile winner(lockPath());
+  fake->dialogs->whileShown = [&](const ScriptedDialogs::Shown&) {
+    if (winner.isLocked()) return;
+    winner.setStaleLockTime(0);
+    ASSERT_TRUE(winner.removeStaleLockFile());
+    ASSERT_TRUE(winner.tryLock(0));
+  };
+  fake->dialogs->answers = {Answer::Yes};
+  EXPECT_EQ(LockProgramFolder(dir.path()), nullptr);
+  fake->dialogs->whileShown = {};
+  ASSERT_EQ(fake->dialogs->shown.size(), 2);
+  EXPECT_EQ(fake->dialogs->shown[1].text.toStdString(),
+            QStringLiteral("Another copy of the program took the log in %1 at that moment. Nothing was changed.")
+                .arg(dir.path())
+                .toStdString());
+  EXPECT_TRUE(winner.isLocked());
+  qint64 pid = 0;
+  ASSERT_TRUE(QLockFile(lockPath()).getLockInfo(&pid, nullptr, nullptr));
+  EXPECT_EQ(pid, QCoreApplication::applicationPid());
+}
+
 // A copy of this program that runs on this computer is never offered for
 // taking over: here this very process holds the lock.
 TEST_F(OneCopy, ALiveCopyHereIsRefusedByItsProcess) {

@@ -168,13 +168,16 @@ TEST_F(StartFolderTest, LogoWindowPictureAndTimings) {
     c.splash();
     frmVarikLogo logo;
     EXPECT_EQ(logo.showsUserPicture(), c.userPicture);
+    // Its time counts from its showing, not from its load step's boxes.
+    EXPECT_FALSE(logo.Timer1.isActive());
+    EXPECT_FALSE(logo.Timer2.isActive());
+    EXPECT_FALSE(logo.Image1->pixmap().isNull());
+
+    logo.show();
     EXPECT_TRUE(logo.Timer1.isActive());
     EXPECT_EQ(logo.Timer1.interval(), c.userPicture ? 2700 : 1900);
     EXPECT_EQ(logo.Timer2.isActive(), !c.userPicture);
     EXPECT_EQ(logo.Timer2.interval(), 1100);
-    EXPECT_FALSE(logo.Image1->pixmap().isNull());
-
-    logo.show();
     logo.Timer2_Timer();
     EXPECT_FALSE(logo.Image2->isHidden());
     logo.Image1_Click();

@@ -63,6 +63,48 @@ TEST_F(RoadHotKeys, FunctionKeysByMode) {
   EXPECT_EQ(status(), "25 WPM");
 }
 
+// A key held down: X sends its press, then after the repeat delay pairs of
+// auto-repeated release and press, then the last release.
+void holdKey(QWidget* w, Qt::Key k, int repeats) {
+  const QString text = k >= Qt::Key_A && k <= Qt::Key_Z ? QString(QChar(k)) : QString();
+  QTest::sendKeyEvent(QTest::KeyAction::Press, w, k, text, Qt::NoModifier);
+  for (int i = 0; i < repeats; ++i) {
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text, true);
+    QApplication::sendEvent(w, &release);
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text, true);
+    QApplication::sendEvent(w, &press);
+  }
+  QTest::sendKeyEvent(QTest::KeyAction::Release, w, k, text, Qt::NoModifier);
+}
+
+TEST_F(RoadHotKeys, AHeldFunctionKeyActsOnceAndOtherKeysKeepTheirRepeat) {
+  open();
+  struct Case { const char* mode; Qt::Key key; QString call; };
+  const Case cases[] = {{"PH", Qt::Key_F2, "phone 113"}, {"CW", Qt::Key_F1, "cw 112"}};
+  for (const Case& c : cases) {
+    state.CurMode = c.mode;
+    state.KeyingType = 1;
+    // In the call box and on a control that is no text box (the recent-contacts list).
+    for (QWidget* w : {static_cast<QWidget*>(form->txtCall), static_cast<QWidget*>(form->ListView1)}) {
+      w->setFocus();
+      keying->calls.clear();
+      holdKey(focused(), c.key, 20);
+      EXPECT_EQ(keying->calls.join(u'|').toStdString(), c.call.toStdString()) << c.mode << " " << w->objectName().toStdString();
+    }
+  }
+  // F12 held in CW turns keyboard CW on once, not on and off at each repeat.
+  state.CurMode = "CW";
+  form->txtCall->setFocus();
+  holdKey(focused(), Qt::Key_F12, 3);
+  EXPECT_EQ(state.KeyboardCW, 1);
+  state.KeyboardCW = 0;
+  // A held letter repeats in the call box.
+  state.CurMode = "PH";
+  form->txtCall->clear();
+  holdKey(focused(), Qt::Key_K, 3);
+  EXPECT_EQ(form->txtCall->text(), "KKKK");
+}
+
 TEST_F(RoadHotKeys, AnyKeyStopsARepeatingMessageAndThenDoesItsOwnWork) {
   open();
   state.CurMode = "CW";
