@@ -23,9 +23,19 @@
 //           timer within 100 ms throughout (less the time the kernel kept
 //           the ready child off both cores, which a load run makes long,
 //           or the machine's host held the child's CPU, which a thread
-//           pinned beside it sees),
+//           pinned beside it at real-time priority sees),
 //           and the child must end tidily at once, whatever the stopped
 //           server holds.
+//   held rows: the main window over the keying service; F2 held down as X
+//           delivers a held key, PTT on a pseudo-terminal through the
+//           modem-line shim, what goes out read as a card plays it.
+// A real-clock row may run again, five runs at most, only when a run fell
+// short through what the machine did, seen in that run: the recorder held
+// off longer than the pipe holds, or a loop gap that reached the bound only
+// with the machine's part of it. Every run, kept or set aside, fails at once
+// on a fault of the program's (a message told cut or not sent, PTT keyed
+// over silence the recorder saw, a loop hold the machine's part does not
+// cover), so that a fault that comes and goes fails too.
 //   script rows: the child carries out one command a line from this
 //           process (press a key, Esc, a prompt, ...), while this process
 //           stops, continues, kills and starts servers. Where the row
@@ -48,9 +58,11 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -80,6 +92,7 @@
 #include "keying/keyingservice.h"
 #include "keying/phonefrm.h"
 #include "keying/phonefrm_keyer.h"
+#include "log/form1.h"
 #include "platform/serial.h"
 #include "platform/soundhelper.h"
 
@@ -180,13 +193,15 @@ qint64 monoNs() {
   return static_cast<qint64>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// A thread pinned to each CPU this process may use, waking every 4 ms and
-// noting each time it woke more than 4 ms late: a stretch in which that CPU
-// ran nothing of this process, whatever the event loop was doing. The
-// machine's host may hold a virtual CPU off for a tenth of a second; the
-// kernel in here neither sees it nor counts it, and a thread asleep on that
-// CPU wakes that much late. A loop blocked in a call (or working) leaves its
-// CPU's witness on time.
+// A thread pinned to each CPU this process may use, at real-time priority,
+// waking every 4 ms and noting each time it woke more than 4 ms late: a
+// stretch in which the machine's host held that CPU. The host may hold a
+// virtual CPU off for a tenth of a second; the kernel in here neither sees
+// it nor counts it, and a thread asleep on that CPU wakes that much late. No
+// process in here holds a real-time thread off, so neither the other work of
+// a loaded machine nor the event loop's own block, sleep or busy loop makes
+// the witness late. Where real-time priority is refused, the witness is not
+// heard (it could be late for any other process's work).
 class HoldOffWitness {
  public:
   HoldOffWitness() {
@@ -204,8 +219,10 @@ class HoldOffWitness {
   HoldOffWitness(const HoldOffWitness&) = delete;
   HoldOffWitness& operator=(const HoldOffWitness&) = delete;
 
-  // How many ms of [fromNs, toNs] the witness on cpu was held off.
+  // How many ms of [fromNs, toNs] the witness on cpu was held off (0 where
+  // a witness ran without real-time priority).
   qint64 heldMs(int cpu, qint64 fromNs, qint64 toNs) const {
+    if (!realtime()) return 0;
     std::lock_guard<std::mutex> lock(m_);
     qint64 held = 0;
     for (const Stretch& s : held_) {
@@ -215,6 +232,7 @@ class HoldOffWitness {
     }
     return held / 1000000;
   }
+  bool realtime() const { return refused_ == 0; }
 
  private:
   struct Stretch {
@@ -227,6 +245,9 @@ class HoldOffWitness {
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
     if (::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) != 0) return;
+    sched_param rt{};
+    rt.sched_priority = 50;  // above the recorder's reader and the server stopper
+    if (::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &rt) != 0) ++refused_;
     qint64 due = monoNs() + kPeriodNs;
     while (!stop_) {
       const timespec at{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
@@ -241,17 +262,19 @@ class HoldOffWitness {
   }
   std::vector<std::thread> threads_;
   std::atomic<bool> stop_{false};
+  std::atomic<int> refused_{0};
   mutable std::mutex m_;
   std::vector<Stretch> held_;
 };
 
 // The longest gap between two ticks of a 10 ms timer: how long the event
 // loop was held. The program holds it by working or by waiting (a blocking
-// call). Taken out: the time this thread sat ready while other processes
-// had both cores (the busy loops of a load run), as the kernel counts it,
-// or, where longer, the time the CPU it slept on ran nothing of this
-// process, as that CPU's witness saw it. Both are said, with the step the
-// child was at.
+// call, a sleep). The machine's part of a gap, as seen in it: the time this
+// thread sat ready while other processes had both cores (the busy loops of a
+// load run), as the kernel counts it, or, where longer, the time the host
+// held the CPU it slept on, as that CPU's witness saw it. Said: the worst
+// hold the machine's part does not cover, with the step the child was at,
+// and the worst gap as the clock saw it, with the machine's part of it.
 class LoopWatch {
  public:
   LoopWatch() {
@@ -264,12 +287,13 @@ class LoopWatch {
     });
     t_.start();
   }
-  // Says the worst hold (the stretch since the last tick included) and the
-  // step after which it came, then the worst gap as the clock saw it.
+  // "worst loop gap HELD after STEP (...)" and "worst raw gap GAP MACHINE
+  // after STEP (...)", the stretch since the last tick included.
   void report() {
     measure();
     std::printf("worst loop gap %lld after %s\n", static_cast<long long>(worst_), where_.c_str());
-    std::printf("worst raw gap %lld\n", static_cast<long long>(rawWorst_));
+    std::printf("worst raw gap %lld %lld after %s\n", static_cast<long long>(rawWorst_),
+                static_cast<long long>(rawMachine_), rawWhere_.c_str());
     std::fflush(stdout);
   }
 
@@ -285,14 +309,24 @@ class LoopWatch {
     const int cpuNow = ::sched_getcpu();
     qint64 cpuHeld = witness_.heldMs(cpu_, lastNs_, nowNs);
     if (cpuNow != cpu_) cpuHeld = std::max(cpuHeld, witness_.heldMs(cpuNow, lastNs_, nowNs));
-    const qint64 held = gap - std::max(ready, cpuHeld);
-    rawWorst_ = std::max(rawWorst_, gap);
+    const qint64 machine = std::max(ready, cpuHeld);
+    const qint64 held = gap - machine;
+    auto where = [&] {
+      return lastSaid + " (a gap of " + std::to_string(gap) + " ms, " + std::to_string(ready) +
+             " of them ready to run, " + std::to_string((now.run - sched_.run) / 1000000) + " running, " +
+             std::to_string(cpuHeld) + " with its CPU held by the host" +
+             (witness_.realtime() ? "" : " (no real-time witness)") + "; CPU " + std::to_string(cpu_) + " to " +
+             std::to_string(cpuNow) + "; majflt " + std::to_string(now.majflt - sched_.majflt) + " nvcsw " +
+             std::to_string(now.nvcsw - sched_.nvcsw) + ")";
+    };
+    if (gap > rawWorst_) {
+      rawWorst_ = gap;
+      rawMachine_ = machine;
+      rawWhere_ = where();
+    }
     if (held > worst_) {
       worst_ = held;
-      where_ = lastSaid + " (a gap of " + std::to_string(gap) + " ms, " + std::to_string(ready) +
-               " of them ready to run, " + std::to_string((now.run - sched_.run) / 1000000) + " running, " +
-               std::to_string(cpuHeld) + " with its CPU held; CPU " + std::to_string(cpu_) + " to " +
-               std::to_string(cpuNow) + "; majflt " + std::to_string(now.majflt - sched_.majflt) + " nvcsw " + std::to_string(now.nvcsw - sched_.nvcsw) + ")";
+      where_ = where();
     }
   }
   HoldOffWitness witness_;
@@ -300,8 +334,8 @@ class LoopWatch {
   qint64 lastNs_ = -1;
   int cpu_ = -1;
   SchedTimes sched_;
-  qint64 worst_ = 0, rawWorst_ = 0;
-  std::string where_ = "start";
+  qint64 worst_ = 0, rawWorst_ = 0, rawMachine_ = 0;
+  std::string where_ = "start", rawWhere_ = "start";
 };
 
 // Lets events run until this process's input holds a line; returns it
@@ -384,7 +418,10 @@ int runStalled(const std::string& moment, const std::string& action, const QStri
     svc->fKeyPhone(f1);
   };
 
-  // The first message, the server answering: listed, played, its end reported.
+  // The first message, the server answering: listed, played, its end
+  // reported. The watch ticks first, so that the key's call lies inside one
+  // of its gaps.
+  QTest::qWait(30);
   press("one.wav");
   (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive(); }, 8000);
   say("playing at the release", port->playingAtOff ? 1 : 0);
@@ -644,8 +681,84 @@ int runScript(const QString& folder) {
   return 0;
 }
 
+// The held-key rows: the main window over the keying service, its call box
+// focused, F1 and F2 set; PTT on port 2, a pseudo-terminal mapped as
+// ports/com2, whose modem-line calls the parent's preload shim answers and
+// logs. F2 is held down 1.5 s, delivered through the window system's key
+// path as X delivers a held key to Qt: the press, then after the repeat
+// delay (660 ms) an auto-repeated release and press every 40 ms, then the
+// release. With MODE "over", F1 (a 3 s tone) is pressed first and F2 held
+// once F1 has sounded 0.5 s. Said: "warm", "F1 sounding", "F2 down",
+// "F2 up REPEATS", "over", "ended"; what the keyer tells.
+int runHeld(const std::string& mode, const QString& folder) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return 1;
+  QDir(folder).mkpath(QStringLiteral("ports"));
+  if (!QFile::link(QString::fromLocal8Bit(name), folder + "/ports/com2")) return 1;
+  writeTone(folder + "/three.wav", 3000, 440);
+  writeTone(folder + "/two.wav", 1500, 1000);
+  ProgramState state;
+  state.ProgDir = folder;
+  state.OpInitials = QStringLiteral("AB");
+  state.CurBand = QStringLiteral("20");
+  state.CurMode = QStringLiteral("PH");
+  Services services;
+  auto owned = std::make_unique<KeyingService>(state);
+  KeyingService& keying = *owned;
+  services.keying = std::move(owned);
+  Form1 form(state, services);
+  services.attach(form);
+  PhoneKeyer& keyer = keying.phoneKeyer();
+  keyer.tell = sayTold;
+  keyer.settings.Text[0] = folder + "/three.wav";
+  keyer.settings.Text[1] = folder + "/two.wav";
+  keyer.settings.Text10 = QStringLiteral("2");
+  keyer.settings.option = WaveSettings::RTS;
+  keyer.settings.txtPHLoop = QStringLiteral("0");
+  form.show();
+  if (!QTest::qWaitForWindowActive(&form)) return 1;
+  form.txtCall->setFocus(Qt::OtherFocusReason);
+  (void)QTest::qWaitFor([&] { return keyer.player().hasOutput().has_value(); }, 10000);
+  sinceRequest.start();
+  say("warm", keyer.player().hasOutput().value_or(false) ? 1 : 0);
+  // A key as the window system hands it to the application.
+  auto key = [&](Qt::Key k, QEvent::Type type, bool autoRepeat) {
+    qt_handleKeyEvent(form.windowHandle(), type, k, Qt::NoModifier, QString(), autoRepeat, 1);
+  };
+  if (mode == "over") {
+    key(Qt::Key_F1, QEvent::KeyPress, false);
+    key(Qt::Key_F1, QEvent::KeyRelease, false);
+    (void)QTest::qWaitFor([&] { return keyer.player().positionMs() >= 500; }, 10000);
+    say("F1 sounding", keyer.player().positionMs());
+  }
+  constexpr qint64 kHoldMs = 1500, kRepeatDelayMs = 660, kRepeatMs = 40;
+  sinceRequest.start();
+  say("F2 down");
+  key(Qt::Key_F2, QEvent::KeyPress, false);
+  int repeats = 0;
+  for (qint64 due = kRepeatDelayMs; due < kHoldMs; due += kRepeatMs) {
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, due - sinceRequest.elapsed())));
+    key(Qt::Key_F2, QEvent::KeyRelease, true);
+    key(Qt::Key_F2, QEvent::KeyPress, true);
+    ++repeats;
+  }
+  QTest::qWait(static_cast<int>(std::max<qint64>(0, kHoldMs - sinceRequest.elapsed())));
+  key(Qt::Key_F2, QEvent::KeyRelease, false);
+  say("F2 up", repeats);
+  (void)QTest::qWaitFor([&] { return !keyer.Timer1.isActive() && !keyer.onAir(); }, 15000);
+  say("over");
+  QTest::qWait(200);
+  form.close();
+  ::close(slave);
+  ::close(master);
+  say("ended");
+  return 0;
+}
+
 int runChild(const QString& row, const QString& folder) {
   if (row == "start") return runStart(folder);
+  if (row.startsWith(QStringLiteral("held "))) return runHeld(row.mid(5).toStdString(), folder);
   if (row == "script") return runScript(folder);
   if (row != "silent") {
     const QStringList w = row.split(' ');
@@ -653,6 +766,7 @@ int runChild(const QString& row, const QString& folder) {
   }
   LoopWatch watch;
   BareKeyer k(folder, QStringLiteral("five.wav"), 5000);
+  QTest::qWait(30);  // the watch ticking: the key's call lies inside one of its gaps
   sinceRequest.start();
   say("request");
   k.keyer.FKeyPhone(112);  // the helper's first listing waits on the silent server
@@ -670,8 +784,10 @@ int runChild(const QString& row, const QString& folder) {
 // A child running one row; its printed lines are read as they come and kept.
 class Child {
  public:
-  Child(const QString& row, const QString& folder, const QString& pulseServer) {
+  Child(const QString& row, const QString& folder, const QString& pulseServer,
+        const QProcessEnvironment& extra = QProcessEnvironment()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
     env.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
@@ -766,32 +882,74 @@ class Child {
     GTEST_SKIP() << (why);                                                      \
   } while (0)
 
-// The loop's worst hold that sends a row round again: on this kind of
-// machine a thread asleep in the event loop now and then wakes 50-120 ms
-// after its timer, with nothing of this process running, ready or waiting,
-// and its CPU free (measured). A wait of the program's on the stopped server
-// holds the loop in every run.
+// The loop's worst hold of the program's own: on this kind of machine a
+// thread asleep in the event loop now and then wakes 50-120 ms after its
+// timer, with nothing of this process running, ready or waiting (measured):
+// the host held its CPU, which the witness sees. A wait of the program's on
+// the stopped server, or any block, sleep or busy loop of its own, is not
+// the machine's and fails the run it shows in.
 constexpr qint64 kLoopHeldMs = 100;
-// How many runs a row may take in all where what failed is what the machine
-// did by itself (a hold, a late stop, a recorder held off): under a full
+// How many runs a row may take in all while the machine alone spoils them (a
+// recorder held off, a loop gap the host took over the bound): under a full
 // parallel test run the host now and then holds this machine's processors
-// a tenth of a second several times in a row. A fault of the program's
-// fails every run.
+// a tenth of a second several times in a row.
 constexpr int kRunsAtMost = 5;
 
-// Runs a row again, at most kRunsAtMost runs in all, while it says that
-// what failed was the machine's (`again`) and nothing else failed.
-void runWhileTheMachineFailsIt(const std::function<void(bool lastRun, bool* again)>& row) {
-  for (int run = 1; run <= kRunsAtMost; ++run) {
-    bool again = false;
-    row(run == kRunsAtMost, &again);
-    if (!again || ::testing::Test::HasFailure()) break;
-  }
+// A run set aside: said with its evidence, and a line "ROW: EVIDENCE" added
+// to the file $FD_SET_ASIDE_LOG names (one write, so that rows of parallel
+// test processes do not mix), which the suite counts at its end.
+void noteSetAside(const std::string& evidence) {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string line = std::string(t->test_suite_name()) + "." + t->name() + ": " + evidence;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::cout << "set aside, the machine's doing: " << line << "\n";
+  const QByteArray log = qgetenv("FD_SET_ASIDE_LOG");
+  if (log.isEmpty()) return;
+  const int fd = ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  line += '\n';
+  (void)!::write(fd, line.data(), line.size());
+  ::close(fd);
 }
 
-// A row sent round again, at most kRunsAtMost runs, while the loop's worst
-// hold is all that failed (see kLoopHeldMs).
-void runSilentServer(bool lastRun, bool* again) {
+// Runs a row until one run is kept, at most kRunsAtMost runs. Every run
+// judges the program's fault signatures as it goes, and any failure ends the
+// row; a run names the machine's evidence in `setAside` only when what fell
+// short was the machine's doing, seen in that run. A row never kept fails.
+void runUntilKept(const std::function<void(std::string* setAside)>& run) {
+  std::string evidence;
+  for (int n = 1; n <= kRunsAtMost; ++n) {
+    evidence.clear();
+    run(&evidence);
+    if (::testing::Test::HasFailure() || evidence.empty()) return;
+    noteSetAside(evidence);
+  }
+  ADD_FAILURE() << "the machine could not run it: all " << kRunsAtMost << " runs were set aside, the last for "
+                << evidence;
+}
+
+// The child's loop report, judged: a hold the machine's part of its gap does
+// not cover fails; the machine's evidence when a gap reached kLoopHeldMs only
+// with the machine's part (the run is then set aside), else "".
+std::string judgeLoop(Child& child) {
+  const qint64 held = child.waitFor("worst loop gap", 1000);
+  EXPECT_GE(held, 0) << "no loop report\n" << child.all();
+  if (held < 0) return "";
+  const std::string heldLine = child.seen[static_cast<size_t>(child.at)];
+  const qint64 raw = child.waitFor("worst raw gap", 1000);
+  const qint64 machine = child.mono;  // the line's second figure
+  const std::string rawLine = raw >= 0 ? child.seen[static_cast<size_t>(child.at)] : std::string();
+  EXPECT_LT(held, kLoopHeldMs) << "the program held its event loop " << held
+                               << " ms beyond what the machine took: " << heldLine << "\n" << child.all();
+  if (held >= kLoopHeldMs || raw < kLoopHeldMs) return "";
+  return "the loop's 10 ms timer came " + std::to_string(raw) + " ms apart, " + std::to_string(machine) +
+         " ms of it the machine's (" + rawLine + ")";
+}
+
+// The silent server holds the helper's first listing: the message waits
+// unkeyed and is dropped, told, 2 s after the request, and the loop is never
+// held.
+void runSilentServer(std::string* setAside) {
   QTemporaryDir folder;
   QTemporaryDir sockets(QStringLiteral("/tmp/fdsock-XXXXXX"));  // a socket path fits 107 bytes
   ASSERT_TRUE(folder.isValid() && sockets.isValid());
@@ -808,30 +966,24 @@ void runSilentServer(bool lastRun, bool* again) {
   Child child(QStringLiteral("silent"), folder.path(), QStringLiteral("unix:") + QString::fromLocal8Bit(path));
   ASSERT_TRUE(child.started);
   ASSERT_GE(child.waitFor("request", 10000), 0) << child.all();
+  // The key's call is inside one of the loop's gaps: judged with them.
   const qint64 returned = child.waitFor("returned", 1000);
   const qint64 dropped = child.waitFor("dropped", 8000);
   ::close(fd);
+  EXPECT_GE(returned, 0) << child.all();
   EXPECT_GE(dropped, 2000) << child.all();
   EXPECT_LT(dropped, 2000 + 250) << child.all();
   EXPECT_EQ(child.waitFor("keyed", 1000), 0) << "PTT keyed while the helper waits on the sound server\n" << child.all();
-  const qint64 gap = child.waitFor("worst loop gap", 1000);
-  if ((gap >= kLoopHeldMs || returned >= kLoopHeldMs) && !lastRun) {
-    *again = true;
-    std::cout << "the key's call took " << returned << " ms, the loop held " << gap << " ms ("
-              << child.seen[static_cast<size_t>(child.at)] << "): run again\n";
-  } else {
-    EXPECT_GE(returned, 0) << child.all();
-    EXPECT_LT(returned, kLoopHeldMs) << child.all();
-    EXPECT_LT(gap, kLoopHeldMs) << child.all();
-  }
+  *setAside = judgeLoop(child);
   const int told = child.find("told");
   ASSERT_GE(told, 0) << "the operator was not told\n" << child.all();
   EXPECT_EQ(child.told(told), "F1 was not sent: the sound output does not answer.") << child.all();
   EXPECT_LT(child.find("told", told + 1), 0) << "told twice\n" << child.all();
+  std::cout << "the key's call took " << returned << " ms, dropped " << dropped << " ms after the request\n";
 }
 
 TEST(VoiceKeyerRealPlayer, ASilentSoundServerHoldsOnlyTheHelperAndTheMessageIsDroppedUnkeyed) {
-  runWhileTheMachineFailsIt(runSilentServer);
+  runUntilKept(runSilentServer);
 }
 
 // A private pulseaudio on a socket of its own or the one given, its one sink
@@ -1066,6 +1218,43 @@ std::string relTimes(const std::vector<qint64>& at, qint64 zero) {
   return s.empty() ? "none" : s;
 }
 
+// PTT keyed over nothing of its message this long fails in any run where
+// the recorder was not held off meanwhile.
+constexpr qint64 kKeyedSilenceMs = 500;
+
+// The longest stretch from `from` to `to` with none of the windows read at
+// `sounded` (sorted; each spans 20 ms up to its time): where it began, how long.
+struct Silence {
+  qint64 from = 0, ms = 0;
+};
+Silence longestSilence(const std::vector<qint64>& sounded, qint64 from, qint64 to) {
+  Silence worst;
+  qint64 quietFrom = from;
+  auto quietUntil = [&](qint64 t) {
+    if (t - quietFrom > worst.ms) worst = {quietFrom, t - quietFrom};
+  };
+  for (qint64 at : sounded) {
+    if (at + 10 < from || at - 10 > to) continue;
+    quietUntil(at - 20);
+    quietFrom = std::max(quietFrom, at);
+  }
+  quietUntil(to);
+  return worst;
+}
+
+// PTT keyed from `on` to `off` over nothing of its message (`sounded`) for
+// kKeyedSilenceMs or more, with the recorder not held off meanwhile: the
+// program's fault, in any run. Returns the longest keyed silence.
+Silence expectNoKeyedSilence(const AirRecorder& rec, const std::vector<qint64>& sounded, qint64 on, qint64 off,
+                              const std::string& seen) {
+  const Silence quiet = longestSilence(sounded, on, off);
+  const qint64 held = rec.heldOff(quiet.from, quiet.from + quiet.ms);
+  EXPECT_TRUE(quiet.ms < kKeyedSilenceMs || held > 0)
+      << "PTT keyed " << quiet.ms << " ms with nothing of the message at the output (from " << quiet.from - on
+      << " ms after PTT), the recorder reading on time\n" << seen;
+  return quiet;
+}
+
 // The sound helper on its own, spoken to on its wire: a close and the next
 // load read together (one write) stop the old sound before the new one is
 // set up, whose "go" then plays it; a file no decoder takes fails as
@@ -1170,7 +1359,7 @@ void PrintTo(const StallRow& r, std::ostream* os) { *os << r.moment << ' ' << r.
 
 class StalledServer : public ::testing::TestWithParam<StallRow> {};
 
-void runStalledRow(const StallRow& r, bool lastRun, bool* again) {
+void runStalledRow(const StallRow& r, std::string* setAside) {
   // A sink paced as a card: a null sink, given a long sound, takes its
   // first quarter second and then nothing for most of 2 s, which the
   // keyer rightly takes for a stall at the start.
@@ -1247,23 +1436,17 @@ void runStalledRow(const StallRow& r, bool lastRun, bool* again) {
   if (action != "close") {
     EXPECT_EQ(child.waitFor("repeat armed", 1000), 0) << child.all();
   }
-  const qint64 gap = child.waitFor("worst loop gap", 1000);
-  if (gap >= kLoopHeldMs && !lastRun) {
-    *again = true;
-  } else {
-    EXPECT_LT(gap, kLoopHeldMs) << child.all();
-  }
-  const std::string gapAt = gap >= 0 ? child.seen[static_cast<size_t>(child.at)] : std::string();
-  const qint64 raw = child.waitFor("worst raw gap", 1000);
+  *setAside = judgeLoop(child);
+  const int report = child.find("worst loop gap", stopLine);
+  const std::string gapAt = report >= 0 ? child.seen[static_cast<size_t>(report)] : std::string();
   EXPECT_LT(child.waitFor("ended", 3000), 500) << "the end waited\n" << child.all();
   server.resume();
-  std::cout << r.moment << " +" << r.stopDelayMs << " ms, " << action << ": " << figures << ", loop held at most "
-            << gap << " ms (" << raw << " ms between ticks; " << gapAt << ")" << (*again ? ": run again" : "") << "\n";
+  std::cout << r.moment << " +" << r.stopDelayMs << " ms, " << action << ": " << figures << "; " << gapAt << "\n";
 }
 
 TEST_P(StalledServer, NothingIsKeyedForAStoppedServerPttGoesAtOnceAndTheLoopNeverWaits) {
   const StallRow& r = GetParam();
-  runWhileTheMachineFailsIt([&r](bool lastRun, bool* again) { runStalledRow(r, lastRun, again); });
+  runUntilKept([&r](std::string* setAside) { runStalledRow(r, setAside); });
 }
 
 std::vector<StallRow> stallRows() {
@@ -1570,22 +1753,22 @@ void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 struct Heard {
   qint64 key = -1, onAt = -1, offAt = -1;
   qint64 heldOff = 0;  // the recorder's longest hold-off, from the key to PTT's release
-  qint64 dropped = 0;  // how much of the new tone never reached the output
+  Silence quiet;       // the longest stretch of the new message's PTT with none of its tone
   std::vector<qint64> own, all, old, stale;
   std::string told, seen;
 };
 
 class ReplacedWhileSounding : public ScriptRow<ReplaceCase> {
  protected:
-  // A run whose recorder the machine held off longer than the pipe holds,
-  // or in which part of the new tone never reached the output at all (the
-  // machine kept the player or the server off the processor), tells
-  // nothing of the keying: it is run again, at most this often. A fault of
-  // the program's shows in every run.
   static constexpr qint64 kToneMs = 2000, kWholeMs = 1960;
   void run(Heard& h);
 };
 
+// One run. Judged in every run: nothing told, PTT released at the end, no
+// keyed silence the recorder saw; the new tone short under its PTT sets the
+// run aside only when the recorder was held off longer than the pipe holds
+// from the key to the release (the server found the pipe full and stopped,
+// which no card makes it do), and fails otherwise.
 void ReplacedWhileSounding::run(Heard& h) {
   const ReplaceCase& c = GetParam();
   const std::string command = c.command;
@@ -1631,32 +1814,36 @@ void ReplacedWhileSounding::run(Heard& h) {
   h.all = rec.tone(1000, key, std::numeric_limits<qint64>::max());
   h.old = rec.tone(440, key + kRecorderDelayMs, std::numeric_limits<qint64>::max());
   h.stale = rec.toneUnder(440, h.onAt, h.offAt);
-  h.dropped = std::max<qint64>(0, kToneMs - static_cast<qint64>(h.all.size()) * 20);
   h.seen = "the new tone at (ms after the key) " + relTimes(h.all, key) + "; PTT " + std::to_string(h.onAt - key) +
            " to " + std::to_string(h.offAt - key) + "; the old tone at " + relTimes(h.old, key) +
            (h.heldOff > 0 ? "; the recorder held off " + std::to_string(h.heldOff) + " ms" : std::string()) + "\n" +
            child.all();
+  EXPECT_EQ(h.told, "") << "told: " << h.told << "\n" << h.seen;
+  const qint64 from = std::max(h.onAt, key);
+  h.quiet = expectNoKeyedSilence(rec, rec.tone(1000, from, h.offAt), from, h.offAt, h.seen);
 }
 
 TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
   const ReplaceCase& c = GetParam();
   const bool esc = std::string(c.command).rfind("escpress", 0) == 0;
   Heard h;
-  for (int n = 1;; ++n) {
+  bool first = true;
+  runUntilKept([&](std::string* setAside) {
+    if (!first) ASSERT_NO_FATAL_FAILURE(start());
+    first = false;
     h = Heard();
     ASSERT_NO_FATAL_FAILURE(run(h));
-    if ((h.heldOff == 0 && h.dropped <= kToneMs - kWholeMs) || n == kRunsAtMost) break;
-    if (h.heldOff > 0) {
-      std::cout << c.name << ": the recorder was held off " << h.heldOff
-                << " ms, longer than the pipe holds, while the new message sounded: the row again\n";
-    } else {
-      std::cout << c.name << ": " << h.dropped << " ms of the new tone never reached the output: the row again\n";
+    const qint64 under = static_cast<qint64>(h.own.size()) * 20;
+    if (under < kWholeMs && h.heldOff > 0) {
+      *setAside = "the recorder was held off " + std::to_string(h.heldOff) + " ms (the pipe holds " +
+                  std::to_string(AirRecorder::kPipeMs) + ") while the new tone was short: " + std::to_string(under) +
+                  " ms under PTT";
+      return;
     }
-    ASSERT_NO_FATAL_FAILURE(start());
-  }
+    EXPECT_GE(under, kWholeMs) << "the new message not whole under PTT: " << h.seen;
+  });
+  if (HasFailure()) return;
   const qint64 key = h.key;
-  EXPECT_EQ(h.told, "") << "told: " << h.told << "\n" << h.seen;
-  EXPECT_GE(static_cast<qint64>(h.own.size()) * 20, kWholeMs) << "the new message not whole under PTT: " << h.seen;
   if (!h.all.empty()) {
     EXPECT_LE(h.offAt - h.all.back(), 200 + 10) << "PTT held past the new message's end: " << h.seen;
   }
@@ -1671,7 +1858,8 @@ TEST_P(ReplacedWhileSounding, TheNewMessageGoesOutWholeUnderPtt) {
             << (h.all.empty() ? -1 : h.offAt - h.all.back() - 10) << " ms after its last sample; the old tone "
             << h.old.size() * 20 << " ms after the key"
             << (h.old.empty() ? std::string() : " (to " + std::to_string(h.old.back() - key) + " ms)") << ", "
-            << h.stale.size() * 20 << " ms of it under the new PTT\n";
+            << h.stale.size() * 20 << " ms of it under the new PTT; the longest keyed silence " << h.quiet.ms
+            << " ms\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1757,12 +1945,14 @@ INSTANTIATE_TEST_SUITE_P(
 class StoppedAfterReady : public ScriptRow<int> {};
 
 TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
-  for (int run = 1;; ++run) {
-    if (run > 1) {
+  const std::string cut = "F1 was cut: ";  // the message keyed: only a cut may be told
+  bool first = true;
+  runUntilKept([&](std::string* setAside) {
+    if (!first) {
       server.resume();
-      start();
-      if (HasFatalFailure()) return;
+      ASSERT_NO_FATAL_FAILURE(start());
     }
+    first = false;
     Child& child = *script;
     ASSERT_GE(child.command("write two.wav 2000 440", "written"), 0);
     // The helper settled, as the program's is by a first key (it starts the
@@ -1775,30 +1965,32 @@ TEST_P(StoppedAfterReady, PttGoesWithinTheStartAllowance) {
     const qint64 stopped = child.waitFor("server stopped", 2000);
     ASSERT_GE(stopped, 0) << child.all();
     ASSERT_GE(child.waitFor("RTS 0", 4000), 0) << "PTT held\n" << child.all();
+    const int offLine = child.at;
     const qint64 off = child.mono - keyed;
-    // A stop that the machine delayed past the moment, or that did not hold,
-    // is not the row: it runs again, at most kRunsAtMost runs in all.
+    // The stop comes from a real-time thread timed from the keying: one
+    // late past the moment, or a server not stopped, is the machine's, and
+    // the row did not run as meant.
     const bool stillStopped = server.stopped();
-    if ((!stillStopped || stopped > 45) && run < kRunsAtMost) {
-      std::cout << "the server stopped " << stopped << " ms after PTT" << (stillStopped ? "" : " and went on")
-                << ": the row did not run as meant; run again\n";
-      continue;
-    }
-    ASSERT_TRUE(stillStopped) << "the server went on: the row did not run as meant\n" << child.all();
-    EXPECT_LE(stopped, 45) << "the server was stopped late: the row did not run as meant\n" << child.all();
-    EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
     child.pump(300);
     const int told = child.find("told");
-    EXPECT_GE(told, 0) << "not told\n" << child.all();
+    const std::string toldText = told >= 0 ? child.told(told) : std::string();
     // The end (what Exit and the signals run) with the server still stopped: at once.
     const qint64 ended = child.command("end", "ended");
     EXPECT_GE(ended, 0) << child.all();
     EXPECT_LT(ended, 500) << "the end waited\n" << child.all();
+    EXPECT_LT(child.find("RTS 1", offLine), 0) << "PTT keyed again\n" << child.all();
     server.resume();
+    if (!stillStopped || stopped > 45) {
+      EXPECT_TRUE(toldText.empty() || toldText.rfind(cut, 0) == 0) << "told: " << toldText << "\n" << child.all();
+      *setAside = "the server was stopped " + std::to_string(stopped) + " ms after PTT" +
+                  (stillStopped ? "" : " and did not stay stopped") + " (the row stops it 15 to 45 ms after)";
+      return;
+    }
+    EXPECT_LE(off, 2100) << "PTT held " << off << " ms after its keying\n" << child.all();
+    EXPECT_EQ(toldText.rfind(cut, 0), 0u) << "not told, or told: " << toldText << "\n" << child.all();
     std::cout << "server stopped " << stopped << " ms after PTT: PTT off " << off << " ms after its keying, told \""
-              << (told >= 0 ? child.told(told) : std::string()) << "\", the end took " << ended << " ms\n";
-    break;
-  }
+              << toldText << "\", the end took " << ended << " ms\n";
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, StoppedAfterReady, ::testing::Values(15, 25, 40),
@@ -1866,6 +2058,129 @@ TEST(VoiceKeyerRealPlayer, TheSoundComesBackWithAServerStartedOrRestartedLater) 
   }
   EXPECT_LT(child.command("end", "ended"), 500) << child.all();
 }
+
+// The PTT line's changes in a modem-line log of the preload shim (lines
+// "NS SET|BIS|BIC BITS"): (monotonic ms, keyed).
+std::vector<std::pair<qint64, bool>> pttChanges(const QString& log) {
+  std::vector<std::pair<qint64, bool>> out;
+  QFile f(log);
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  bool keyed = false;
+  for (const QByteArray& l : f.readAll().split('\n')) {
+    const QList<QByteArray> w = l.simplified().split(' ');
+    if (w.size() < 3) continue;  // the first three: when, the call, the bits
+    const int bits = w[2].toInt();
+    bool now = keyed;
+    if (w[1] == "SET") now = (bits & TIOCM_RTS) != 0;
+    else if (w[1] == "BIS" && (bits & TIOCM_RTS)) now = true;
+    else if (w[1] == "BIC" && (bits & TIOCM_RTS)) now = false;
+    if (now != keyed) out.emplace_back(w[0].toLongLong() / 1000000, now);
+    keyed = now;
+  }
+  return out;
+}
+
+std::string readModemLog(const QString& log) {
+  QFile f(log);
+  return f.open(QIODevice::ReadOnly) ? f.readAll().right(2000).toStdString() : "(none)";
+}
+
+// F2 held down 1.5 s, from idle or while F1 sounds, delivered as X delivers
+// a held key (the child's runHeld), the PTT line through the modem-line
+// shim, what goes out read as a card plays it: F2 acts once, as one press:
+// its tone goes out whole under PTT, once, and PTT is never keyed 500 ms
+// over nothing of a message; nothing is told, PTT is down at the end.
+struct HeldCase {
+  const char* name;
+  const char* mode;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldFKey : public ::testing::TestWithParam<HeldCase> {};
+
+void runHeldRow(const HeldCase& c, const QString& shim, std::string* setAside) {
+  PulseServer server(QString(), true);
+  ASSERT_TRUE(server.whyNot.empty()) << server.whyNot;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  AirRecorder rec(server.fifo);
+  ASSERT_TRUE(rec.open()) << "the air sink's FIFO did not open";
+  const QString modemLog = folder.filePath(QStringLiteral("modem.log"));
+  QProcessEnvironment extra;
+  extra.insert(QStringLiteral("LD_PRELOAD"), shim);
+  extra.insert(QStringLiteral("FD_MODEM_LOG"), modemLog);
+  extra.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+  Child child(QStringLiteral("held ") + QString::fromLatin1(c.mode), folder.path(),
+              QStringLiteral("unix:") + server.socket, extra);
+  ASSERT_TRUE(child.started);
+  ASSERT_EQ(child.waitFor("warm", 15000), 1) << child.all();
+  const bool overF1 = std::string(c.mode) == "over";
+  if (overF1) ASSERT_GE(child.waitFor("F1 sounding", 10000), 500) << child.all();
+  ASSERT_GE(child.waitFor("F2 down", 10000), 0) << child.all();
+  const qint64 down = child.mono;
+  const qint64 repeats = child.waitFor("F2 up", 5000);
+  ASSERT_GT(repeats, 0) << child.all();
+  const qint64 up = child.mono;
+  ASSERT_GE(child.waitFor("over", 15000), 0) << "the message never ended\n" << child.all();
+  ASSERT_GE(child.waitFor("ended", 5000), 0) << child.all();
+  QTest::qWait(100);
+  rec.finish();
+  const std::vector<std::pair<qint64, bool>> ptt = pttChanges(modemLog);
+  std::string changes;
+  for (const auto& [at, keyed] : ptt) changes += std::to_string(at - down) + (keyed ? " on, " : " off, ");
+  const std::vector<qint64> f1 = rec.tone(440, 0, std::numeric_limits<qint64>::max());
+  const std::vector<qint64> f2 = rec.tone(1000, down, std::numeric_limits<qint64>::max());
+  const std::string seen = "F2 down to up " + std::to_string(up - down) + " ms, " + std::to_string(repeats) +
+                           " repeats; PTT (ms after F2 down) " + changes + "F1's tone at " + relTimes(f1, down) +
+                           "; F2's at " + relTimes(f2, down) + "\n" + child.all() + "--- the modem-line log:\n" +
+                           readModemLog(modemLog);
+  EXPECT_LT(child.find("told"), 0) << "told\n" << seen;
+  ASSERT_FALSE(ptt.empty()) << "PTT never keyed\n" << seen;
+  ASSERT_FALSE(ptt.back().second) << "PTT keyed at the end\n" << seen;
+  // Every keyed stretch from F2's press on: over some message all along,
+  // and F2's tone under one of them.
+  std::vector<qint64> sounded = f1;
+  sounded.insert(sounded.end(), f2.begin(), f2.end());
+  std::sort(sounded.begin(), sounded.end());
+  qint64 underPtt = 0, heldOff = 0;
+  Silence worst;
+  for (size_t i = 0; i + 1 < ptt.size(); ++i) {
+    if (!ptt[i].second || ptt[i + 1].first < down) continue;
+    const qint64 on = std::max(ptt[i].first, down), off = ptt[i + 1].first;
+    const Silence quiet = expectNoKeyedSilence(rec, sounded, on, off, seen);
+    if (quiet.ms > worst.ms) worst = quiet;
+    underPtt += static_cast<qint64>(rec.toneUnder(1000, ptt[i].first, off).size()) * 20;
+    heldOff = std::max(heldOff, rec.heldOff(on, off));
+  }
+  // Played once: no more of it than its length.
+  EXPECT_LE(static_cast<qint64>(f2.size()) * 20, 1500 + 40) << "F2 went out more than once\n" << seen;
+  const bool short2 = underPtt < 1500 - 40;
+  if ((short2 || worst.ms >= kKeyedSilenceMs) && heldOff > 0) {
+    *setAside = "the recorder was held off " + std::to_string(heldOff) + " ms (the pipe holds " +
+                std::to_string(AirRecorder::kPipeMs) + ") while PTT was keyed, F2's tone " +
+                std::to_string(underPtt) + " ms under it, the longest keyed silence " + std::to_string(worst.ms) +
+                " ms";
+    return;
+  }
+  EXPECT_FALSE(short2) << "F2's tone not whole under PTT: " << underPtt << " ms\n" << seen;
+  std::cout << c.name << ": F2 held " << up - down << " ms with " << repeats << " auto-repeats; PTT (ms after F2 down) "
+            << changes << "F2's tone " << underPtt << " ms under PTT from "
+            << (f2.empty() ? -1 : f2.front() - down) << " ms; the longest keyed silence " << worst.ms << " ms\n";
+}
+
+TEST_P(HeldFKey, ActsOnceItsMessageWholeUnderPttAndNeverKeyedOverSilence) {
+  const QString shim = QCoreApplication::applicationDirPath() + QStringLiteral("/libfdmodemshim.so");
+  if (!QFile::exists(shim)) SKIP_OR_FAIL("not tried: no modem-line shim at " + shim.toStdString());
+  if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+    SKIP_OR_FAIL("not tried: no pulseaudio program on this machine");
+  const HeldCase& c = GetParam();
+  runUntilKept([&](std::string* setAside) { runHeldRow(c, shim, setAside); });
+}
+
+INSTANTIATE_TEST_SUITE_P(VoiceKeyerRealPlayer, HeldFKey,
+                         ::testing::Values(HeldCase{"from_idle", "idle"}, HeldCase{"while_F1_sounds", "over"}),
+                         [](const ::testing::TestParamInfo<HeldCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace fd::test
