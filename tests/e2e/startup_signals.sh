@@ -16,7 +16,8 @@ LOCK="$PROG/.fieldday.lock"
 QUESTION="^Update the Local Time / UTC Offset\?$"
 sums() { sha1sum "$PROG/fdpref.dat" "$PROG/fdlog.dat" "$PROG/RigCntrl.txt" 2>&1; }
 
-# Sends signal $1 to the program and checks how it ended ($2 names the moment).
+# Sends signal $1 to the program and checks how it ended ($2 names the moment;
+# $3, where given, the checksum of another copy's lock, which must stay).
 signal_and_check() {
   local sig=$1 what=$2 before start took dog
   before=$(sums)
@@ -34,9 +35,13 @@ signal_and_check() {
   [ "$took" -le 1000 ] || fail "($what, SIG$sig) the program ended $took ms after the signal, not within 1 s"
   [ "$FD_RC" -eq 0 ] || fail "($what, SIG$sig) the program ended with status $FD_RC, not 0"
   [ "$(sums)" = "$before" ] || fail "($what, SIG$sig) fdpref.dat, fdlog.dat or RigCntrl.txt changed"
-  [ ! -e "$LOCK" ] || fail "($what, SIG$sig) the lock file stayed"
+  if [ -n "${3:-}" ]; then
+    [ "$(sha1sum <"$LOCK")" = "$3" ] || fail "($what, SIG$sig) the other copy's lock file changed"
+  else
+    [ ! -e "$LOCK" ] || fail "($what, SIG$sig) the lock file stayed"
+  fi
   wait_for 5 window_hidden "." || no_other_window "^$"
-  log "$what, SIG$sig: ended in $took ms with status 0, files unchanged, no lock left"
+  log "$what, SIG$sig: ended in $took ms with status 0, files unchanged, $([ -n "${3:-}" ] && echo "the other copy's lock as it was" || echo "no lock left")"
 }
 
 seed_prefs CW 20
@@ -66,6 +71,15 @@ for sig in TERM INT HUP; do
   wait_for 30 window_visible "$QUESTION" || fail "the UTC offset question did not appear"
   signal_and_check "$sig" "UTC question up"
 done
+
+# The lock of a copy on another computer: "Log Already Open" asks whether to
+# take the log over; a signal there leaves that lock as it was.
+printf '4242\nfieldday\nfd-laptop\n0123456789abcdef0123456789abcdef\n\n' >"$LOCK"
+foreign=$(sha1sum <"$LOCK")
+start_program
+wait_for 20 window_visible "^Log Already Open$" || fail "no \"Log Already Open\" question for another computer's lock"
+signal_and_check TERM "\"Log Already Open\" up" "$foreign"
+rm -f "$LOCK"
 
 # The folder is as it was: the next start runs, with the log whole.
 sed -i '4s/.*/0\r/' "$PROG/fdpref.dat"
@@ -145,5 +159,5 @@ screenshot station-after-directory-boxes "$(visible_id "$STATION")"
 confirm_station
 focus_main
 close_program
-log "PASS: signals end the start-up at the station window, the UTC question, the radio's first test and the folder boxes"
+log "PASS: signals end the start-up at the lock question, the station window, the UTC question, the radio's first test and the folder boxes"
 exit 0
