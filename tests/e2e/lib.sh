@@ -412,6 +412,68 @@ confirm_station_and_focus_main() {
   focus_main
 }
 
+# Witnesses of the machine's hold-offs, for a check on the real clock that
+# may set a run aside: one process per CPU, pinned to it, at the highest
+# real-time priority, waking every 2 ms. Nothing of the program's can keep
+# it waiting (the program runs at normal priority); only the machine can:
+# interrupts, the hypervisor, the kernel's own stop work. Each wake-up later
+# than 1 ms adds "CPU held FROM TO" (monotonic ns, the clock of the
+# modem-line shim) to WITNESS_LOG; "CPU none WHY" says that a CPU has no
+# witness (its CPU or its priority refused). A hold is seen from the wake-up
+# it delayed, so up to 2 ms of its start is not counted. One process starts
+# them and ends them as it ends; it ends with the scenario.
+start_witnesses() {
+  WITNESS_LOG="$SCRATCH/witness.log"
+  : >"$WITNESS_LOG"
+  python3 -c '
+import ctypes, os, signal, sys, time
+out = sys.argv[1]
+libc = ctypes.CDLL(None)
+for cpu in sorted(os.sched_getaffinity(0)):
+    if os.fork():
+        continue
+    libc.prctl(1, signal.SIGKILL)  # ends with the process that started it
+    if os.getppid() == 1:
+        os._exit(0)
+    f = open(out, "a", buffering=1)
+    try:
+        os.sched_setaffinity(0, {cpu})
+        os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(os.sched_get_priority_max(os.SCHED_FIFO)))
+    except OSError as e:
+        f.write(f"{cpu} none {e.strerror}\n")
+        os._exit(0)
+    f.write(f"{cpu} start {time.monotonic_ns()}\n")
+    due = time.monotonic_ns() + 2_000_000
+    while True:
+        left = due - time.monotonic_ns()
+        if left > 0:
+            time.sleep(left / 1e9)
+        now = time.monotonic_ns()
+        if now - due > 1_000_000:
+            f.write(f"{cpu} held {due} {now}\n")
+        due = now + 2_000_000
+signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+while True:
+    signal.pause()
+' "$WITNESS_LOG" &
+  started_peer $!
+  local cpus
+  cpus=$(python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
+  wait_for 10 bash -c "[ \$(grep -c -E ' (start|none) ' '$WITNESS_LOG') -ge $cpus ]" ||
+    fail "the machine's witnesses did not start: $(cat "$WITNESS_LOG")"
+  log "witnesses: $(grep -c ' start ' "$WITNESS_LOG") of $cpus CPUs watched$(grep ' none ' "$WITNESS_LOG" | sed 's/^/; CPU /' | tr '\n' ' ')"
+}
+
+# A run of a real-clock check set aside for what the machine did: its
+# evidence, seen in that run, in the scenario's log and as one line
+# "SCENARIO: EVIDENCE" in the file $FD_SET_ASIDE_LOG when that is set.
+set_aside() {
+  local evidence
+  evidence=$(echo "$*" | tr '\n' ' ')
+  log "set aside: $evidence"
+  [ -z "${FD_SET_ASIDE_LOG:-}" ] || echo "$(basename "$0" .sh): $evidence" >>"$FD_SET_ASIDE_LOG"
+}
+
 # The threads' stacks of the program and of its child processes (a sound
 # helper), added to stacks.txt in the scratch folder: where a program that
 # should have ended stands. Needs gdb; without it nothing is kept.
