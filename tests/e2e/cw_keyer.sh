@@ -86,15 +86,16 @@ elements() { echo "$1" | tr -d ' /'; }
 # The record's key-downs against the elements of WANT (or of $2), against
 # as many of them as were keyed with "prefix", and with "cut" the last of
 # them may end early (a stop or the port's loss ends the character at
-# once), each key-down told a dot under two units
-# (48 ms), as rts_text tells it. Prints "same"; or "wrong: ..." for a wrong
+# once), each key-down told a dot under two units (48 ms), as rts_text
+# tells it. Prints "same"; or "wrong: ..." for a wrong
 # element, a missing or extra one, or a dot keyed as a dash that the
 # machine's evidence does not cover; or "aside: ..." when every element that
 # differs is a dot made a dash by the machine. A key-down ends at the first
 # clock reading of the keyer's timing loop past its unit: only what kept the
 # keying thread off its CPU after that edge can have made it long. The
 # machine's part of each such pause (the shim's record) is what the thread
-# waited, runnable, for a CPU, and what the witness of that CPU was held
+# waited, runnable, for a CPU (counted first against the pause's stretch
+# before the edge), and what the witness of that CPU was held after the edge
 # (interrupts, the hypervisor, which that wait does not show), less what the
 # program's other threads ran over the key-down (which may have been the
 # wait). All the rest (the loop's own time, a call of the program's that
@@ -156,18 +157,20 @@ for i, (g, w) in enumerate(zip(got, want)):
         g0, g1, gw, c = (int(v) for v in gap.split(":"))
         if g1 <= edge:
             continue
+        before = max(0, edge - g0)
         g0 = max(g0, edge)
         h = sum(max(0, min(g1, e) - max(g0, s)) for s, e in held.get(str(c), [])) / 1e6
+        after = max(0, gw - before) / 1e6
         off += (g1 - g0) / 1e6
-        waited += max(0, gw) / 1e6
+        waited += after
         hold += h
-        machine += min((g1 - g0) / 1e6, max(0, gw) / 1e6 + h)
+        machine += min((g1 - g0) / 1e6, after + h)
         cpus.add(str(c))
     others = max(0.0, ms(a[6], b[6]))
     machine = max(0.0, machine - others)
     own = d - machine
     seen = (f"element {i + 1}, a dot, keyed {d:.0f} ms: past its edge off its CPU {off:.0f} ms, in which it"
-            f" waited {waited:.0f} ms for a CPU and the witness of CPU {'/'.join(sorted(cpus)) or '-'}"
+            f" waited up to {waited:.0f} ms for a CPU and the witness of CPU {'/'.join(sorted(cpus)) or '-'}"
             f" was held {hold:.0f} ms, the program's other threads ran {others:.0f} ms;"
             f" {own:.0f} ms the program's")
     (asides if own < 2 * unit else wrong).append(seen)

@@ -8,11 +8,11 @@
  * the CPU it ran on, its time on a CPU, its time runnable but waiting for
  * one (both in ns, from /proc/thread-self/schedstat), the time on a CPU of
  * the process's other threads (ns), which may be what kept it waiting, and
- * the main thread's pauses since the last line: each stretch of over 1 ms
- * between two of its monotonic clock readings (a keyer's timing loop reads
- * the clock without a pause), as FROM:TO:WAITED:CPU (ns; WAITED the time
- * it waited runnable for a CPU, up to TO since the last mark; CPU where it
- * went on), joined by ",", or "-" for none. */
+ * the main thread's pauses since the last line, the latest 16: each stretch
+ * of over 0.2 ms between two of its monotonic clock readings (a keyer's
+ * timing loop reads the clock without a pause), as FROM:TO:WAITED:CPU (ns;
+ * WAITED the time it waited runnable for a CPU since the pause before, CPU
+ * where it went on), joined by ",", or "-" for none. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <dlfcn.h>
@@ -77,7 +77,7 @@ int clock_gettime(clockid_t id, struct timespec* t) {
   if (!threadKind) threadKind = gettid() == getpid() && getenv("FD_MODEM_LOG") ? 1 : 2;
   if (threadKind != 1) return rc;
   long long now = ns_of(t);
-  if (lastRead && now - lastRead > 1000000) {
+  if (lastRead && now - lastRead > 200000) {
     int saved = errno;
     long long run, wait, before = waitMarked;
     if (schedstat("/proc/thread-self/schedstat", &run, &wait)) {
