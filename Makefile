@@ -10,7 +10,7 @@ endif
 export FIELDDAY_MAPDATA
 CONFIGURE = cmake -DFIELDDAY_MAPDATA="$(FIELDDAY_MAPDATA)"
 
-.PHONY: run test deps deps-run build build-tests fuzz-build fuzz crash-soak soak-peers asan clean
+.PHONY: run test deps deps-run build build-tests fuzz-build fuzz crash-soak soak-peers plants asan clean
 
 # What building and running the program needs; `deps` adds what the tests,
 # the fuzz build and the map's generator need.
@@ -36,8 +36,13 @@ fuzz-build: deps
 	cmake -S fuzz -B $(BUILD_DIR)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR)/fuzz -j $(JOBS)
 
+# The real-clock tests append each run they set aside to set-aside.log
+# (CMake names it to every test); after ctest, passed or not, its lines and
+# their count. ctest's own output is kept in ctest.log (.ci/run reads it).
 test: build-tests fuzz-build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && : >set-aside.log && rc=0 && \
+	{ ctest --output-on-failure -j $(JOBS) --output-log ctest.log || rc=$$?; } && \
+	cat set-aside.log && echo "real-clock runs set aside: $$(grep -c '' set-aside.log)" && exit $$rc
 
 # Each fuzz target for FUZZ_RUNS executions over its seeds.
 FUZZ_RUNS ?= 10000000
@@ -63,6 +68,17 @@ soak-peers: build-tests
 	$(BUILD_DIR)/test_rig --gtest_filter='HostileRadio.*' >>$$log 2>&1 || rc=1; \
 	if [ $$rc -ne 0 ]; then cat $$log; echo "soak-peers: FAILED (log: $$log)"; exit 1; fi; \
 	grep -A1 '^\[soak\]' $$log | grep -v '^--'
+
+# The plants of tests/plants/*.sh, one after another: each builds a scratch
+# copy of the tree with a fault planted (never in the tree), shows its tests
+# fail in each of PLANT_RUNS runs and the same tests of this build pass them.
+# Not part of `make test`.
+PLANT_RUNS ?= 5
+plants: build-tests
+	@rc=0; for p in tests/plants/*.sh; do \
+	  [ -f "$$p" ] || continue; echo "== $$p"; \
+	  bash "$$p" $(PLANT_RUNS) "$(abspath $(BUILD_DIR))" || { rc=1; echo "$$p: FAILED"; }; \
+	done; exit $$rc
 
 # The keying and log-output tests under AddressSanitizer and UBSan (gcc), a
 # build of their own in $(BUILD_DIR)/asan; not part of `make test`. Any sanitizer report,

@@ -12,8 +12,9 @@ E2E_LIMIT=180
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
-unshare -m true 2>/dev/null || { log "SKIP: no private mount namespace here (needs root)"; exit 0; }
-[ -e /dev/ttyS0 ] || { log "SKIP: no /dev/ttyS0 to put a decoy over"; exit 0; }
+# Where it cannot run, it says why and exits 77: ctest reports it skipped.
+unshare -m true 2>/dev/null || { log "SKIP: no private mount namespace here (needs root)"; exit 77; }
+[ -e /dev/ttyS0 ] || { log "SKIP: no /dev/ttyS0 to put a decoy over"; exit 77; }
 
 seed_prefs CW 20
 : >"$PROG/fdlog.dat"

@@ -12,7 +12,9 @@
 # the start with status 1 and every file as it was; Yes takes the log over:
 # the log opens whole and the lock names this computer and the new copy. In a
 # folder mounted read-only (a private mount namespace) Yes cannot remove the
-# lock: "could not be removed", status 1, every file as it was.
+# lock: "could not be removed", status 1, every file as it was. Where no
+# private mount namespace can be had, the rest runs and the scenario exits 77
+# (ctest reports it skipped: the read-only case was not tried).
 E2E_LIMIT=210
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -127,7 +129,8 @@ if unshare -m bash -c 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0"' 
 $(diff <(echo "$before") <(folders_state))"
   log "read-only folder: Yes gave the second box, status 1, no file touched"
 else
-  log "read-only folder not tried: no private mount namespace here"
+  log "SKIP: the rest passed, but the read-only folder was not tried: no private mount namespace here"
+  exit 77
 fi
 log "PASS: one copy per folder; a lock no copy here holds taken over only on Yes"
 exit 0
