@@ -1,9 +1,9 @@
 // A radio that babbles: random bytes at 56000 baud for FD_SOAK_SECONDS on a
 // socat pseudo-terminal pair, against the real rig window polling it every
 // 50 ms. The window keeps polling and taking every byte, memory stays flat,
-// the event loop is never held a quarter second by the program's own work
-// (SoakRun::expectBounded), and once the noise stops the radio's real
-// answer reaches the log.
+// no turn of the event loop works longer than a poll's bound allows for what
+// it took in, no gap reaches half a second (SoakRun::expectBounded), and once
+// the noise stops the radio's real answer reaches the log.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -79,6 +79,8 @@ TEST_F(HostileRadio, RandomBytesAt56000BaudForTheWholeRun) {
   radio.startNoise(56000);
   const int seconds = test::soakSeconds();
   test::SoakRun run;
+  // A poll and the few hundred bytes it reads are 1-4 ms of work here.
+  run.work = {30.0, 1.0};
   bool stoppedPolling = false;
   run.run(seconds * 1000, [&] { stoppedPolling = stoppedPolling || !w.polling(); });
   radio.stopNoise();

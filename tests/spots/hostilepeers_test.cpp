@@ -1,10 +1,9 @@
 // Hostile peers against the real spotting window, each for FD_SOAK_SECONDS:
 // a telnet cluster that floods bytes without ever ending a line, and an AGW
 // engine that announces a 4 GB frame and then streams. Memory stays flat,
-// the event loop is never held a quarter second by the program's own work
-// (half a second for the cluster's flood, which Qt's text layout of the
-// monitor now and then takes longer over; SoakRun::expectBounded), and
-// afterwards the link carries a spot again.
+// no turn of the event loop works longer than its peer's bound allows for
+// what the turn took in, no gap reaches half a second
+// (SoakRun::expectBounded), and afterwards the link carries a spot again.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -54,6 +53,16 @@ TEST_F(HostilePeer, ClusterSendsMegabytesWithoutALineEnd) {
   cluster.startFlood();
   const int seconds = test::soakSeconds();
   test::SoakRun run;
+  // The monitor shows the flood as it came: one line of up to 10000
+  // characters of every Latin-1 character, laid out again at each change.
+  // A turn takes in 64 or 128 KB and works 13-27 ms on it here (up to 44 ms
+  // beside the unit tests on every core). Over the run the loop works
+  // 0.06-0.09 ms per KB taken in at the pace of an idle machine, 0.09-0.13
+  // beside the unit tests; the same turns done three times over take
+  // 0.20-0.30. Work that grows with the flood passes 20 ms and 0.3 ms per KB
+  // in some turn (58 ms for 128 KB); work done over again passes 0.16 ms per
+  // KB over the run.
+  run.work = {20.0, 0.3, 0.16};
   bool dropped = false;
   run.run(seconds * 1000, [&] { dropped = dropped || !w->listening(); });
   cluster.stopFlood();
@@ -62,14 +71,7 @@ TEST_F(HostilePeer, ClusterSendsMegabytesWithoutALineEnd) {
 
   EXPECT_FALSE(dropped);
   EXPECT_GE(cluster.flooded, qint64(seconds) * 1024 * 1024);  // megabytes, not a trickle
-  // The monitor shows the flood as it came: one line of up to 10000
-  // characters of every Latin-1 character, laid out again at each change.
-  // That takes 1-3 ms, but once every hundred or so changes 75-260 ms here,
-  // all of it inside Qt's text layout (its font engines: the same text cut
-  // to ASCII never takes 20 ms), whatever the line's length. So here the
-  // loop's own work is held to what every gap is held to: under half a
-  // second. Work that grew with the flood would pass it.
-  run.expectBounded(500.0);
+  run.expectBounded();
   EXPECT_LE(w->monitorText().size(), 10000);
 
   // The line the flood never ended ends; the next one is a spot, posted.
@@ -93,6 +95,9 @@ TEST_F(HostilePeer, AgwEngineAnnouncesA4GBFrameAndStreams) {
   // The operator presses Open again each time the broken link closes.
   const int seconds = test::soakSeconds();
   test::SoakRun run;
+  // A turn reads up to 1.5 MB of the stream a dropped link still carries in
+  // about a millisecond; an Open is 3-10 ms of work.
+  run.work = {30.0, 0.005};
   int reopened = 0;
   bool opening = false;
   run.run(seconds * 1000, [&] {
