@@ -317,7 +317,8 @@ serial_pair 1 "$SCRATCH/far"
 timeout 10 xdotool type --delay 120 "w2xyz1dct" || fail "typing a contact"
 : >"$MODEM"
 key F3
-wait_for 10 bash -c "[ \$(awk '\$2 == \"BIS\" && \$3 == 4' '$MODEM' | wc -l) -ge 3 ]" || fail "F3 keyed nothing"
+# Ended once a dot of the first "U" is keyed, so that its elements can be judged.
+wait_for 10 bash -c "[ \$(awk '\$2 == \"BIS\" && \$3 == 4' '$MODEM' | wc -l) -ge 4 ]" || fail "F3 keyed nothing"
 kill "$SOCAT_PID"
 wait_for 10 test ! -e "$PROG/ports/com1" || fail "socat left ports/com1"
 sleep 1
