@@ -101,8 +101,27 @@ int charCode(const QKeyEvent* e) {
   return c;
 }
 
+namespace {
+bool functionKey(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F24; }
+// The last release of a function key. X sends each repeat of a held key as
+// a release and a press with one time stamp; Qt marks the pair as a repeat
+// only when it finds the press already queued behind the release, so on a
+// busy machine a repeat can come as a plain release and press.
+struct Release {
+  int key = 0;
+  quint64 time = 0;
+} lastFunctionKeyRelease;
+}  // namespace
+
+void noteKeyRelease(const QKeyEvent* e) {
+  if (functionKey(e->key())) lastFunctionKeyRelease = {e->key(), e->timestamp()};
+}
+
 bool repeatedFunctionKey(const QKeyEvent* e) {
-  return e->isAutoRepeat() && e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24;
+  if (!functionKey(e->key())) return false;
+  if (e->isAutoRepeat()) return true;
+  // A key's press stamped with its own release's time is the key held.
+  return e->timestamp() != 0 && lastFunctionKeyRelease.key == e->key() && lastFunctionKeyRelease.time == e->timestamp();
 }
 
 bool isFieldFocusReason(Qt::FocusReason reason) {
@@ -116,6 +135,8 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event) {
     if (ke->modifiers() & Qt::ControlModifier) { event->accept(); return true; }
     return false;
   }
+  if (event->type() == QEvent::KeyRelease && watched == QApplication::focusWidget())
+    noteKeyRelease(static_cast<QKeyEvent*>(event));
   if (event->type() != QEvent::KeyPress || qobject_cast<KeyBox*>(watched)) return false;
   // A key the focused control left unused travels up to its parents: it was
   // previewed where it started and must not run the window's hot keys twice.
@@ -139,6 +160,7 @@ int KeyBox::selStart() const { return hasSelectedText() ? selectionStart() : cur
 void KeyBox::selectAllText() { setSelection(0, text().size()); }
 
 bool KeyBox::event(QEvent* e) {
+  if (e->type() == QEvent::KeyRelease) noteKeyRelease(static_cast<QKeyEvent*>(e));
   if (e->type() == QEvent::ShortcutOverride) {
     auto* ke = static_cast<QKeyEvent*>(e);
     if (ke->modifiers() & Qt::ControlModifier) { e->accept(); return true; }

@@ -22,8 +22,11 @@ int charCode(const QKeyEvent* e);     // 0 when the key produces no character
 // A function key held down acts once, as one press: its auto-repeated
 // presses are used up unseen (a held F-key would otherwise restart its
 // message at every repeat, keying the transmitter over silence). Every
-// other key keeps its repeat.
+// other key keeps its repeat. A repeat is a press Qt marks as one, or a
+// press bearing the time stamp of the same key's last release, which
+// noteKeyRelease records (the key previews and the text boxes call it).
 bool repeatedFunctionKey(const QKeyEvent* e);
+void noteKeyRelease(const QKeyEvent* e);
 
 // A window that sees every key first.
 class KeyPreview {

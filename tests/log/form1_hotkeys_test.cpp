@@ -64,17 +64,26 @@ TEST_F(RoadHotKeys, FunctionKeysByMode) {
 }
 
 // A key held down: X sends its press, then after the repeat delay pairs of
-// auto-repeated release and press, then the last release.
-void holdKey(QWidget* w, Qt::Key k, int repeats) {
+// release and press, each pair with one time stamp, then the last release.
+// Qt marks a pair as a repeat when it finds the press queued behind the
+// release; on a busy machine it does not (flagged false).
+void holdKey(QWidget* w, Qt::Key k, int repeats, bool flagged = true) {
+  static quint64 time = 1000;
   const QString text = k >= Qt::Key_A && k <= Qt::Key_Z ? QString(QChar(k)) : QString();
-  QTest::sendKeyEvent(QTest::KeyAction::Press, w, k, text, Qt::NoModifier);
+  auto send = [&](QEvent::Type type, bool repeat) {
+    QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+    e.setTimestamp(time);
+    QApplication::sendEvent(w, &e);
+  };
+  time += 100;
+  send(QEvent::KeyPress, false);
   for (int i = 0; i < repeats; ++i) {
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text, true);
-    QApplication::sendEvent(w, &release);
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text, true);
-    QApplication::sendEvent(w, &press);
+    time += 40;
+    send(QEvent::KeyRelease, flagged);
+    send(QEvent::KeyPress, flagged);
   }
-  QTest::sendKeyEvent(QTest::KeyAction::Release, w, k, text, Qt::NoModifier);
+  time += 40;
+  send(QEvent::KeyRelease, false);
 }
 
 TEST_F(RoadHotKeys, AHeldFunctionKeyActsOnceAndOtherKeysKeepTheirRepeat) {
@@ -87,15 +96,23 @@ TEST_F(RoadHotKeys, AHeldFunctionKeyActsOnceAndOtherKeysKeepTheirRepeat) {
     // In the call box and on a control that is no text box (the recent-contacts list).
     for (QWidget* w : {static_cast<QWidget*>(form->txtCall), static_cast<QWidget*>(form->ListView1)}) {
       w->setFocus();
+      for (const bool flagged : {true, false}) {
+        keying->calls.clear();
+        holdKey(focused(), c.key, 20, flagged);
+        EXPECT_EQ(keying->calls.join(u'|').toStdString(), c.call.toStdString())
+            << c.mode << " " << w->objectName().toStdString() << (flagged ? " repeats flagged" : " repeats unflagged");
+      }
+      // Two quick presses are two presses.
       keying->calls.clear();
-      holdKey(focused(), c.key, 20);
-      EXPECT_EQ(keying->calls.join(u'|').toStdString(), c.call.toStdString()) << c.mode << " " << w->objectName().toStdString();
+      holdKey(focused(), c.key, 0);
+      holdKey(focused(), c.key, 0);
+      EXPECT_EQ(keying->calls.size(), 2);
     }
   }
   // F12 held in CW turns keyboard CW on once, not on and off at each repeat.
   state.CurMode = "CW";
   form->txtCall->setFocus();
-  holdKey(focused(), Qt::Key_F12, 3);
+  holdKey(focused(), Qt::Key_F12, 3, false);
   EXPECT_EQ(state.KeyboardCW, 1);
   state.KeyboardCW = 0;
   // A held letter repeats in the call box.
