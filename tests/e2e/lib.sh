@@ -515,3 +515,36 @@ open_cw_setup() {
   timeout 10 xdotool windowactivate --sync "$CID" || fail "cannot activate the CW window"
   sleep 0.3
 }
+
+# The program's own files that a start-up ended by a signal must leave as
+# they were, and its lock.
+LOCK_NAME=.fieldday.lock
+sums() { sha1sum "$PROG/fdpref.dat" "$PROG/fdlog.dat" "$PROG/RigCntrl.txt" 2>&1; }
+
+# Sends signal $1 to the program and checks how it ended ($2 names the moment;
+# $3, where given, the checksum of another copy's lock, which must stay).
+signal_and_check() {
+  local sig=$1 what=$2 before start took dog
+  before=$(sums)
+  # The program is this shell's child: wait returns the moment it ends, and
+  # EPOCHREALTIME reads the clock without starting a process.
+  start=${EPOCHREALTIME/./}
+  kill -"$sig" "$FD_PID" || fail "($what, SIG$sig) the program was not there to signal"
+  (sleep 5 && kill -KILL "$FD_PID" 2>/dev/null) &
+  dog=$!
+  wait "$FD_PID"
+  FD_RC=$?
+  took=$(((${EPOCHREALTIME/./} - start) / 1000))
+  kill "$dog" 2>/dev/null
+  FD_PID=""
+  [ "$took" -le 1000 ] || fail "($what, SIG$sig) the program ended $took ms after the signal, not within 1 s"
+  [ "$FD_RC" -eq 0 ] || fail "($what, SIG$sig) the program ended with status $FD_RC, not 0"
+  [ "$(sums)" = "$before" ] || fail "($what, SIG$sig) fdpref.dat, fdlog.dat or RigCntrl.txt changed"
+  if [ -n "${3:-}" ]; then
+    [ "$(sha1sum <"$PROG/$LOCK_NAME")" = "$3" ] || fail "($what, SIG$sig) the other copy's lock file changed"
+  else
+    [ ! -e "$PROG/$LOCK_NAME" ] || fail "($what, SIG$sig) the lock file stayed"
+  fi
+  wait_for 5 window_hidden "." || no_other_window "^$"
+  log "$what, SIG$sig: ended in $took ms with status 0, files unchanged, $([ -n "${3:-}" ] && echo "the other copy's lock as it was" || echo "no lock left")"
+}
