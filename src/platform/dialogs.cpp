@@ -24,11 +24,13 @@ bool notShown(const QString& what) {
   reportUnhandled(QStringLiteral("%1 shown with the real dialogs installed").arg(what));
   return true;
 }
+// What a message box that a signal closed answers.
+Answer closedBySignal(Buttons buttons) { return buttons == Buttons::Ok ? Answer::Ok : Answer::No; }
 }  // namespace
 
 Answer QtDialogs::message(const QString& title, const QString& text, Buttons buttons, Answer onEscape, Icon icon) {
   if (notShown(QStringLiteral("message box \"%1\"").arg(title)))
-    return signalArrived() ? (buttons == Buttons::Ok ? Answer::Ok : Answer::No) : Answer::Cancel;
+    return signalArrived() ? closedBySignal(buttons) : Answer::Cancel;
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title);
   box.setText(text);
@@ -87,7 +89,7 @@ void ScriptedDialogs::unscripted(const QString& what) {
 
 Answer ScriptedDialogs::message(const QString& title, const QString& text, Buttons buttons, Answer onEscape,
                                 Icon icon) {
-  if (signalArrived()) return buttons == Buttons::Ok ? Answer::Ok : Answer::No;  // as the real boxes
+  if (signalArrived()) return closedBySignal(buttons);  // as the real boxes
   shown.append({QStringLiteral("message"), title, text,
                 buttons == Buttons::YesNoDefaultNo ? QStringLiteral("No") : QString(), {}, icon});
   if (whileShown) whileShown(Shown(shown.back()));  // a copy: what runs may show more boxes

@@ -72,12 +72,8 @@ put("  s.CWSending = 1;\n", "  { static std::mt19937 g{std::random_device{}()}; 
 open(p, "w").write(s)
 EOF
 
-MAPDATA=()
-[ -d /usr/local/share/fieldday-mapdata ] && MAPDATA=(-DFIELDDAY_MAPDATA=/usr/local/share/fieldday-mapdata)
-{ cmake -S "$COPY" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DFIELDDAY_TESTS=ON "${MAPDATA[@]}" &&
-  cmake --build "$BUILD" -j "${FD_PLANT_JOBS:-2}" --target program fdmodemshim; } >"$DIR/build.log" 2>&1 ||
-  { echo "FAIL: the planted copy did not build (see $DIR/build.log)"; tail -n 20 "$DIR/build.log"; exit 1; }
-echo "planted copy built in $BUILD"
+source "$TREE/tests/plants/build.bash"
+build_planted program fdmodemshim
 
 # Runs the scenario (the tree's own) RUNS times on the program folder $2 with
 # the shim $3; $1 names the runs. Prints each run's end and its set-aside

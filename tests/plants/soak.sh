@@ -89,12 +89,8 @@ site("src/platform/serial.cpp", "    bytes = port_.readAll();\n", "radio", "FD_P
      "    bytes = port_.readAll();\n    plant::turn(site, bytes.size());\n")
 EOF
 
-MAPDATA=()
-[ -d /usr/local/share/fieldday-mapdata ] && MAPDATA=(-DFIELDDAY_MAPDATA=/usr/local/share/fieldday-mapdata)
-{ cmake -S "$COPY" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DFIELDDAY_TESTS=ON "${MAPDATA[@]}" &&
-  cmake --build "$BUILD" -j "${FD_PLANT_JOBS:-2}" --target test_spots test_rig; } >"$DIR/build.log" 2>&1 ||
-  { echo "FAIL: the planted copy did not build (see $DIR/build.log)"; tail -n 20 "$DIR/build.log"; exit 1; }
-echo "planted copy built in $BUILD"
+source "$TREE/tests/plants/build.bash"
+build_planted test_spots test_rig
 
 # Each plant: its variable, the soak it must fail.
 declare -A SETTING=(

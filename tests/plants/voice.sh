@@ -68,12 +68,8 @@ plant("src/platform/keys.cpp", [
 ])
 EOF
 
-MAPDATA=()
-[ -d /usr/local/share/fieldday-mapdata ] && MAPDATA=(-DFIELDDAY_MAPDATA=/usr/local/share/fieldday-mapdata)
-{ cmake -S "$COPY" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DFIELDDAY_TESTS=ON "${MAPDATA[@]}" &&
-  cmake --build "$BUILD" -j "${FD_PLANT_JOBS:-2}" --target test_realplayer fdmodemshim; } >"$DIR/build.log" 2>&1 ||
-  { echo "FAIL: the planted copy did not build (see $DIR/build.log)"; tail -n 20 "$DIR/build.log"; exit 1; }
-echo "planted copy built in $BUILD"
+source "$TREE/tests/plants/build.bash"
+build_planted test_realplayer fdmodemshim
 
 filter_of() {
   case $1 in
